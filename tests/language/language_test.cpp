@@ -34,8 +34,9 @@ TEST_F(Language, IndexWalkFindsEveryGroupInsideTheTable) {
             ASSERT_NE(start, nullptr) << "language " << lang << " group " << g;
             ASSERT_GE(start, table);
             ASSERT_LT(start, table + TEXT_TABLE_SIZE);
-            if (g > 0)
+            if (g > 0) {
                 EXPECT_TRUE(is_sep(start[-1])) << "group " << g << " does not follow a separator";
+            }
         }
         for (int g = GROUP_COUNT; g < TEXT_GROUPS; g++)
             EXPECT_EQ(text_index[lang][g], nullptr) << "language " << lang << " group " << g;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "control/language.h"
 #include "control/rand.h"
 #include "search/time.h"
 
@@ -81,6 +82,7 @@ void swap_sides() {
 }
 
 void init_all() {
+    init_language();
     init_time();
 }
 

@@ -6,9 +6,6 @@
 #include "control/file.h"
 #include "control/main.h"
 #include "control/util.h"
-#include "position/board.h"
-#include "position/move.h"
-#include "position/playmove.h"
 
 Book_Hash book_hash;
 int book_hash_size = 0;
@@ -81,7 +78,7 @@ void Book_Hash::del() {
 
 Book_Entry* Book_Hash::address_w(const uint32_t* key, bool& found) {
   found = false;
-  if (!table) return nullptr;
+  if (!table || (key[0] == 0 && key[1] == 0)) return nullptr;  // (0, 0) marks an empty slot
   writes++;
   uint32_t s = key[0] + key[1];
   // first probe
@@ -318,13 +315,4 @@ bool load_book(const char* name) {
   char file[300];
   snprintf(file, sizeof file, "%s.htb", name);
   return book_hash.load(file);
-}
-
-uint32_t book_count_of_move(int index) {
-  if (!book_hash.allocated || !playmove(movelist[index])) return 0;
-  bool found;
-  Book_Entry* e = book_hash.address_r(stp->pos_key, found);
-  uint32_t count = found && e ? e->count : 0;
-  undomove();
-  return count;
 }

@@ -4,7 +4,9 @@
 
 #include "control/main.h"
 #include "position/board.h"
+#include "position/move.h"
 #include "position/movegen.h"
+#include "position/playmove.h"
 #include "records/book.h"
 #include "records/pgn.h"
 #include "records/san.h"
@@ -239,4 +241,13 @@ bool add_variation() {
     if (e) e->count++;
   }
   return true;
+}
+
+uint32_t book_count_of_move(int index) {
+  if (!book_hash.allocated || !playmove(movelist[index])) return 0;
+  bool found;
+  Book_Entry* e = book_hash.address_r(stp->pos_key, found);
+  uint32_t count = found && e ? e->count : 0;
+  undomove();
+  return count;
 }

@@ -317,15 +317,18 @@ bool PGN::read(PGNS& in) {
 static void board_start_fen(char* out) {
   Position_Snapshot* s = new Position_Snapshot;
   snapshot_take(*s);
-  char line[PGN_FEN_LENGTH + 20];
+  char line[PGN_FEN_LENGTH + 20] = "";
   fen2board(s->fen[0], s->fen[1], s->fen[2], s->fen[3], s->fen[4], s->fen[5]);
   board2standard_fen(line);
   snapshot_restore(*s);
   delete s;
   if (!strcmp(line, START_FEN))
     out[0] = 0;
-  else
-    snprintf(out, PGN_FEN_LENGTH, "%s", line);
+  else {
+    size_t n = strnlen(line, PGN_FEN_LENGTH - 1);
+    memcpy(out, line, n);
+    out[n] = 0;
+  }
 }
 
 static void put_escaped(FILE* f, const char* v) {

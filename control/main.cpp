@@ -12,18 +12,17 @@
 #include "control/rand.h"
 #include "search/time.h"
 
-uint8_t quit = 0;
-uint8_t silent = 0;
-uint8_t use_bell = 0;
-uint8_t icc = 0, master = 0, slave = 0;
+bool quit = false;
+bool silent = false;
+bool use_bell = false;
+bool icc = false, master = false, slave = false;
 char icc_name[80] = "";
 char icc_pass[80] = "";
 int32_t icc_in = 0, icc_out = 0;
 char slave_port[10] = "";
-char slave_host[20] = "";
 int32_t player_type[2] = {0, 0};
 int32_t resign_score = -10;
-uint8_t use_extensions = 1;
+bool use_extensions = true;
 int32_t game_freq = 1;
 Run_Mode run_mode = MODE_GRAPHICS;
 

@@ -5,18 +5,17 @@
 
 // Program entry, initialisation and the fatal exit.
 
-extern uint8_t quit;            // the user asked to leave; the main loop ends on it
-extern uint8_t silent;          // suppresses the text print of the board
-extern uint8_t use_bell;        // beeps sound only when set
-extern uint8_t icc, master, slave;  // command-line flags, stored for later use
+extern bool    quit;            // the user asked to leave; the main loop ends on it
+extern bool    silent;          // suppresses the text print of the board
+extern bool    use_bell;        // beeps sound only when set
+extern bool    icc, master, slave;  // command-line flags, stored for later use
 extern char    icc_name[80];
 extern char    icc_pass[80];    // never printed or logged
 extern int32_t icc_in, icc_out;
 extern char    slave_port[10];
-extern char    slave_host[20];
 extern int32_t player_type[2];  // per side: 0 played by the user, 1 by the computer
 extern int32_t resign_score;    // starts at -10
-extern uint8_t use_extensions;  // starts set
+extern bool    use_extensions;  // starts set
 extern int32_t game_freq;       // starts at 1
 
 // The program's modes, chosen on the command line.

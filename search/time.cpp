@@ -10,7 +10,7 @@ int32_t time_allowed = 2;
 int32_t time_start = 0;
 int32_t time_thinking = 0;
 int32_t time_left[2] = {0, 0};
-uint8_t use_clock = 0;
+bool use_clock = false;
 
 // The clock is read as whole seconds and milliseconds within the second; the
 // start-up second is the origin, so Time() in the first second is 0..999.
@@ -24,3 +24,4 @@ int Time() {
 int CPU_Time() { return Time(); }
 
 bool out_of_time() { return Time() - time_start >= time_allowed * 1000; }
+

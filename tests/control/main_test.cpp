@@ -56,3 +56,4 @@ TEST(Clock, OutOfTimeAtExactlyTheAllowance) {
     clock_manual_set(0);
     EXPECT_TRUE(out_of_time());
 }
+

@@ -10,6 +10,7 @@
 
 #include "control/language.h"
 #include "control/rand.h"
+#include "search/minimax.h"
 #include "search/time.h"
 
 bool quit = false;
@@ -83,6 +84,7 @@ void swap_sides() {
 
 void init_all() {
     init_language();
+    init_minimax();
     init_time();
 }
 

@@ -51,6 +51,14 @@ public:
 
 extern Trans_Hash trans_hash; // the one transposition table of the program
 
+// Asks the processor to fetch the first entry a probe of the key will read,
+// so that the memory access overlaps the work done before the probe.
+inline void prefetch_trans(uint32_t k0, uint32_t k1)
+{
+    if (trans_hash.first_modulus != 0)
+        __builtin_prefetch(trans_hash.table + (size_t)((k0 + k1) % trans_hash.first_modulus) * TRANS_ENTRY_SIZE);
+}
+
 bool read_trans(char*& entry, const uint32_t* key, int& value, int& value2, short& depth,
                 uint32_t& move, unsigned char& bound, int& static_eval);
 void write_trans(char*& entry, const uint32_t* key, int value, int value2, short depth,

@@ -139,30 +139,35 @@ static int move_count_cmp(const void* a, const void* b)
     return wa < wb ? 1 : (wa > wb ? -1 : 0);
 }
 
-// A weighted random book move, or -1 when the book has none.
+int weighted_book_choice(const uint32_t* weights, int n, uint32_t r)
+{
+    static Book_Choice choices[MAX_ROOT];
+    int count = 0;
+    for (int i = 0; i < n && i < MAX_ROOT; i++)
+        if (weights[i] > 0) choices[count++] = {i, weights[i]};
+    std::qsort(choices, count, sizeof(Book_Choice), move_count_cmp);
+    int64_t rest = r;
+    for (int i = 0; i < count; i++) {
+        rest -= choices[i].weight;
+        if (rest < 0) return choices[i].index;
+    }
+    return -1;
+}
+
+// A weighted random book move (its movelist slot), or -1 when the book has none.
 static int book_choice(int first, int n)
 {
     if (n > 100) std::printf("WARNING! \n");
-    static Book_Choice choices[MAX_PLY_MOVES];
-    int count = 0;
-    double total = 0;
-    for (int i = 0; i < n && i < MAX_PLY_MOVES; i++) {
-        const uint32_t w = book_count_of_move(first + i);
-        if (w > 0) {
-            choices[count].index = first + i;
-            choices[count].weight = w;
-            count++;
-            total += w;
-        }
+    static uint32_t weights[MAX_ROOT];
+    uint64_t total = 0;
+    for (int i = 0; i < n; i++) {
+        weights[i] = book_count_of_move(first + i);
+        total += weights[i];
     }
-    if (total <= 0) return -1;
-    double r = (double)(int64_t)(random_unit() * total);
-    std::qsort(choices, count, sizeof(Book_Choice), move_count_cmp);
-    for (int i = 0; i < count; i++) {
-        r -= choices[i].weight;
-        if (r < 0) return choices[i].index;
-    }
-    return choices[count - 1].index;
+    if (total == 0) return -1;
+    const uint32_t r = (uint32_t)(random_unit() * (double)total);
+    const int chosen = weighted_book_choice(weights, n, r);
+    return chosen < 0 ? -1 : first + chosen;
 }
 
 static int last_noted = -1;
@@ -329,6 +334,7 @@ void brute_force_search(int& index, uint32_t preferred)
                 unsigned char b;
                 const int v = -after_search(dep[c] * 16, -val[c], -val[q], b);
                 undomove();
+                if (stop_thinking) break;   // ended by the engine protocol
                 researched = true;
                 val[c] = v;
                 bound[c] = b;

@@ -69,12 +69,16 @@ static void poll_devices()
     if (search_input_hook != nullptr && search_input_hook()) stop_thinking = true;
 }
 
+// While stops are not allowed (the re-search after an interruption) only the
+// engine-protocol input is still read: a "stop" from the other program must be
+// answered at once.
 static inline void poll()
 {
-    if (!allow_stop_thinking || idepth <= 0) return;
+    if (idepth <= 0) return;
     if (++clock_nodes < 1001) return;
     clock_nodes = 0;
-    poll_devices();
+    if (allow_stop_thinking) poll_devices();
+    else if (search_input_hook != nullptr && search_input_hook()) stop_thinking = true;
 }
 
 // ---------------------------------------------------------------------------

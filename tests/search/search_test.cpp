@@ -15,6 +15,7 @@
 #include "position/move.h"
 #include "position/movegen.h"
 #include "position/playmove.h"
+#include "records/book.h"
 #include "search/brute.h"
 #include "search/driver.h"
 #include "search/minimax.h"
@@ -425,6 +426,55 @@ TEST(SearchValue, Texts)
         sprint_val(buf, c.v);
         EXPECT_STREQ(buf, c.text) << c.v;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BookChoice, WalksTheWeightsLargestFirst)
+{
+    const uint32_t w[] = {1, 0, 3};
+    struct Case { uint32_t r; int chosen; } cases[] = {{0, 2}, {2, 2}, {3, 0}, {4, -1}};
+    for (const Case& c : cases) EXPECT_EQ(weighted_book_choice(w, 3, c.r), c.chosen) << c.r;
+    const uint32_t none[] = {0, 0};
+    EXPECT_EQ(weighted_book_choice(none, 2, 0), -1);
+}
+
+class BookSearch : public Search {};
+
+TEST_F(BookSearch, BookPhasePlaysABookMoveWithoutSearching)
+{
+    book_hash.make(1009);
+    setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    // the positions after 1. e4 (3 games) and 1. d4 (1 game)
+    const char* moves[] = {"e4", "d4"};
+    const uint32_t counts[] = {3, 1};
+    for (int i = 0; i < 2; i++) {
+        int index;
+        ASSERT_TRUE(ascii2move(moves[i], index));
+        playmove(movelist[index]);
+        bool found;
+        Book_Entry* e = book_hash.address_w(stp->pos_key, found);
+        ASSERT_NE(e, nullptr);
+        e->count = counts[i];
+        undomove();
+    }
+    use_book = true;
+    game_phase = 1;
+    const uint32_t t0 = trans_hash.timestamp;
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    const std::string chosen = move_text(movelist[index]);
+    EXPECT_TRUE(chosen == "e4" || chosen == "d4") << chosen;
+    EXPECT_EQ(trans_hash.timestamp, t0);   // no search ran
+    EXPECT_EQ(game_phase, 1);
+
+    // without a book move the search runs, in the opening phase
+    use_book = false;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(trans_hash.timestamp, (t0 + 1) % 16);
+    book_hash.del();
 }
 
 }  // namespace

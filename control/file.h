@@ -1,0 +1,34 @@
+#ifndef ZOLT_CONTROL_FILE_H
+#define ZOLT_CONTROL_FILE_H
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// File names in the program's texts and settings are written DOS-style
+// ("data\pieces.bmp", ".\", "c:\tb"). These routines accept such names and
+// open the same files here: a backslash is a directory separator and a drive
+// prefix such as "c:" names the root. Texts shown to the user keep the names
+// as written.
+
+// The host form of a program file name.
+std::string host_path(const char* name);
+// fopen of a program file name; nullptr when the file cannot be opened.
+FILE*       zolt_fopen(const char* name, const char* mode);
+// Whether the file can be opened for reading.
+bool        fexist(const char* name);
+
+// Each list holds at most this many names, then a null pointer.
+const int DIRECTORY_LIMIT = 1000;
+
+// The subdirectories of path (including "." and "..") sorted, followed by the
+// regular files whose names end in "." + extension, sorted, ended by a null
+// pointer. dirs and files receive the two counts. A directory holding more
+// names than a list has room for is listed in part.
+char**      directory(const char* path, const char* extension, int* dirs, int* files);
+void        free_directory(char** list);
+
+// Removes a trailing "name\..\" step: c:\games\pgn\..\ becomes c:\games\.
+void        simplify_path(char* path);
+
+#endif

@@ -1,0 +1,132 @@
+#include "control/main.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "control/language.h"
+#include "control/rand.h"
+#include "search/time.h"
+
+bool quit = false;
+bool silent = false;
+bool use_bell = false;
+bool icc = false, master = false, slave = false;
+char icc_name[80] = "";
+char icc_pass[80] = "";
+int32_t icc_in = 0, icc_out = 0;
+char slave_port[10] = "";
+int32_t player_type[2] = {0, 0};
+int32_t resign_score = -10;
+bool use_extensions = true;
+int32_t game_freq = 1;
+Run_Mode run_mode = MODE_GRAPHICS;
+
+// Files named with "-f": opened for reading and kept open, nothing is read.
+static FILE* open_files[10];
+static int open_file_count = 0;
+
+void wait_for_key() {
+    std::fflush(stdout);
+    if (!isatty(STDIN_FILENO)) {
+        // Not a terminal: take a character if one is there, otherwise go on
+        // (the end of input counts as the key).
+        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0) return;
+    }
+    std::getchar();
+}
+
+static void close_screen() {
+}
+
+void Exit(const char* message, int status) {
+    close_screen();
+    if (message != nullptr && message[0] != '\0') {
+        std::printf("%s \n", message);
+        std::printf("key:");
+        wait_for_key();
+    }
+    std::fflush(stdout);
+    std::exit(status);
+}
+
+static void fatal_signal(const char* name, int signal) {
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "%s: %d %s \n", name, signal, std::strerror(signal));
+    close_screen();
+    std::printf("%s \n", buffer);
+    std::printf("key:");
+    wait_for_key();
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+static void callback_signal_FPE(int signal) { fatal_signal("SIGFPE", signal); }
+static void callback_signal_SEGV(int signal) { fatal_signal("SIGSEGV", signal); }
+
+void Beep() {
+}
+
+void Beep_error() {
+}
+
+void swap_sides() {
+    int32_t t = player_type[0];
+    player_type[0] = player_type[1];
+    player_type[1] = t;
+}
+
+void init_all() {
+    init_language();
+    init_time();
+}
+
+// Command-line options: each is matched exactly; values follow their option.
+// An option whose values are missing at the end of the line is ignored, and
+// a file beyond the tenth "-f" is not opened.
+static void read_command_line(int argc, char** argv) {
+    for (int i = 1; i < argc; i++) {
+        const char* a = argv[i];
+        auto has = [&](int n) { return i + n < argc; };
+        if (std::strcmp(a, "-f") == 0 && has(1)) {
+            FILE* f = std::fopen(argv[++i], "r");
+            if (f != nullptr) {
+                if (open_file_count < 10) open_files[open_file_count++] = f;
+                else std::fclose(f);
+            }
+        } else if (std::strcmp(a, "-silent") == 0) {
+            silent = 1;
+        } else if (std::strcmp(a, "-icc") == 0 && has(2)) {
+            icc = 1;
+            std::snprintf(icc_name, sizeof icc_name, "%s", argv[++i]);
+            std::snprintf(icc_pass, sizeof icc_pass, "%s", argv[++i]);
+            // keep the password out of the process listing
+            std::memset(argv[i], '*', std::strlen(argv[i]));
+        } else if (std::strcmp(a, "-sockbuf") == 0 && has(2)) {
+            icc_in = std::atoi(argv[++i]);
+            icc_out = std::atoi(argv[++i]);
+        } else if (std::strcmp(a, "-master") == 0) {
+            master = 1;
+        } else if (std::strcmp(a, "-slave") == 0 && has(1)) {
+            slave = 1;
+            std::snprintf(slave_port, sizeof slave_port, "%s", argv[++i]);
+        }
+    }
+}
+
+int main_code(int argc, char** argv) {
+    std::signal(SIGFPE, callback_signal_FPE);
+    std::signal(SIGSEGV, callback_signal_SEGV);
+    read_command_line(argc, argv);
+    player_type[0] = 0;
+    player_type[1] = 1;
+    init_all();
+    int32_t seed = ~(Time() & 0xFFFF);
+    ran1(&seed);
+    std::exit(0);
+}

@@ -1,0 +1,14 @@
+// Move generation into the current ply's slice of movelist.
+#ifndef ZOLT_POSITION_MOVEGEN_H
+#define ZOLT_POSITION_MOVEGEN_H
+
+void movegen();            // all pseudo-legal moves of the side to move
+void q_movegen();          // captures and promotions
+void legal_movegen();      // pseudo-legal moves minus those leaving the king attacked
+void in_check_movegen();   // legal_movegen, counted separately (side to move in check)
+
+// True when a man of side `by` attacks the square in the current position
+// (pieces through the attacked masks, pawns through the pawns masks).
+bool square_attacked(int square, int by);
+
+#endif

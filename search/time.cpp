@@ -1,0 +1,27 @@
+#include "search/time.h"
+
+#include "platform/clock.h"
+
+int32_t time_program_start = 0;
+int32_t time_init = 60;
+int32_t time_inc = 0;
+int32_t time_move = 2;
+int32_t time_allowed = 2;
+int32_t time_start = 0;
+int32_t time_thinking = 0;
+int32_t time_left[2] = {0, 0};
+bool use_clock = false;
+
+// The clock is read as whole seconds and milliseconds within the second; the
+// start-up second is the origin, so Time() in the first second is 0..999.
+void init_time() { time_program_start = static_cast<int32_t>(clock_ms() / 1000); }
+
+int Time() {
+    int64_t now = clock_ms();
+    return static_cast<int>((now / 1000 - time_program_start) * 1000 + now % 1000);
+}
+
+int CPU_Time() { return Time(); }
+
+bool out_of_time() { return Time() - time_start >= time_allowed * 1000; }
+

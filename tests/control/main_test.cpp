@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "control/main.h"
+#include "platform/clock.h"
+#include "search/time.h"
+
+TEST(ExitDeathTest, EmptyMessageEndsAtOnceWithoutKeyPrompt) {
+    EXPECT_EXIT(
+        {
+            std::freopen("/dev/null", "r", stdin);
+            Exit("", 3);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
+TEST(ExitDeathTest, MessageIsPrintedAndEndOfInputCountsAsTheKey) {
+    // With standard input at its end, the wait for "key:" returns at once.
+    EXPECT_EXIT(
+        {
+            std::freopen("/dev/null", "r", stdin);
+            std::freopen("/dev/null", "w", stdout);
+            Exit("Out of memory", 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(Start, SwapSidesExchangesPlayerTypes) {
+    player_type[0] = 0;
+    player_type[1] = 1;
+    swap_sides();
+    EXPECT_EQ(player_type[0], 1);
+    EXPECT_EQ(player_type[1], 0);
+}
+
+TEST(Clock, TimeCountsFromTheStartupSecond) {
+    clock_manual_use(1000 * 5000 + 730);  // 730 ms into a second
+    init_time();
+    EXPECT_EQ(Time(), 730);              // within the start-up second: 0..999, not 0
+    clock_manual_advance(1500);
+    EXPECT_EQ(Time(), 2230);
+    EXPECT_EQ(CPU_Time(), Time());
+}
+
+TEST(Clock, OutOfTimeAtExactlyTheAllowance) {
+    clock_manual_use(0);
+    init_time();
+    time_start = Time();
+    time_allowed = 2;
+    clock_manual_set(1999);
+    EXPECT_FALSE(out_of_time());
+    clock_manual_set(2000);
+    EXPECT_TRUE(out_of_time());
+    time_allowed = -1;
+    clock_manual_set(0);
+    EXPECT_TRUE(out_of_time());
+}
+

@@ -3,7 +3,7 @@
 #include "control/command.h"
 #include "position/board.h"
 #include "screen/piece.h"
-#include "screen/screen.h"
+#include "screen/colors.h"
 
 Window fiwindow;
 

@@ -5,7 +5,7 @@
 
 #include "control/file.h"
 #include "control/main.h"
-#include "screen/screen.h"
+#include "screen/colors.h"
 
 const int piece_size[PIECE_SIZES] = {56, 40, 28, 20};
 

@@ -38,14 +38,16 @@ void Object::reset()
 
 // One axis of the layout. The vertical pass is the horizontal one with the
 // rows, the cell height and the screen height in place of their partners.
+// A padded widget gets shadow_padding cells around its text when it casts a
+// shadow (4 across, 2 down), else half a cell on each side.
 // Returns false when the outer size cannot be derived.
 static bool lay_out_axis(Defined& lo, Defined& hi, Defined& inner_lo, Defined& inner_hi,
                          Defined& size, Defined& inner_size, const Defined& cells,
-                         int cell, int margin, bool padded, bool shadow, int screen)
+                         int cell, int margin, bool padded, int shadow_padding, int screen)
 {
     if (cells.defined) {
         int n = cells * cell;
-        if (padded) n += shadow ? 4 * cell : 2 * (cell / 2);
+        if (padded) n += shadow_padding ? shadow_padding * cell : 2 * (cell / 2);
         inner_size.set(n);
     }
     if (!lo.defined && inner_lo.defined) lo.set(inner_lo - margin);
@@ -73,10 +75,10 @@ void Object::create()
     char_width.set(big_font ? 8 : 6);
     char_height.set(big_font ? 16 : 8);
     if (!lay_out_axis(outer.x1, outer.x2, inner.x1, inner.x2, width, inner_width, columns,
-                      char_width, margin_x, padded, shadow, SCREEN_WIDTH))
+                      char_width, margin_x, padded, shadow ? 4 : 0, SCREEN_WIDTH))
         return;
     if (!lay_out_axis(outer.y1, outer.y2, inner.y1, inner.y2, height, inner_height, rows,
-                      char_height, margin_y, padded, shadow, SCREEN_HEIGHT))
+                      char_height, margin_y, padded, shadow ? 2 : 0, SCREEN_HEIGHT))
         return;
     if (!save_under) return;
     if (saved) TG_destroy_context(saved);

@@ -472,6 +472,7 @@ TEST_F(BookSearch, BookPhasePlaysABookMoveWithoutSearching)
 
     // without a book move the search runs, in the opening phase
     use_book = false;
+    depth_allowed = 2;
     brute_force_search(index, NO_MOVE);
     EXPECT_EQ(trans_hash.timestamp, (t0 + 1) % 16);
     book_hash.del();

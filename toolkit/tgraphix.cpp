@@ -303,9 +303,11 @@ void TG_present() {
     last_present = clock_monotonic_ms();
 }
 
-// While the program polls, the screen is shown at most every 15 ms of real time.
+// While the program polls (the search does so every 1001 nodes), the screen
+// is shown at most every 25 ms of real time: showing it costs about a
+// millisecond with a software renderer.
 static void present_if_due() {
-    if (dirty && clock_monotonic_ms() - last_present >= 15) TG_present();
+    if (dirty && clock_monotonic_ms() - last_present >= 25) TG_present();
 }
 
 bool TG_save_screenshot(const char* path) {

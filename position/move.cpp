@@ -249,6 +249,8 @@ static int parse_move(const char* move_text, int& index, bool counting) {
             }
         }
     }
+    // A text without a single coordinate names no move.
+    if (nfiles == 0 && nranks == 0) return 0;
     if (nfiles > 2) nfiles = 2;
     if (nranks > 2) nranks = 2;
 

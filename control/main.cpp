@@ -11,6 +11,12 @@
 #include "control/language.h"
 #include "control/graphics.h"
 #include "control/rand.h"
+#include "eval/eval.h"
+#include "position/bitboard.h"
+#include "position/board.h"
+#include "position/fen.h"
+#include "position/move.h"
+#include "position/playmove.h"
 #include "platform/display.h"
 #include "search/time.h"
 #include "toolkit/tgraphix.h"
@@ -92,7 +98,14 @@ void swap_sides() {
 }
 
 void init_all() {
+    init_main();
     init_language();
+    init_fen();
+    init_board();
+    init_bitboard();
+    init_move();
+    init_playmove();
+    init_eval();
     init_time();
 }
 

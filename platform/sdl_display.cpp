@@ -254,6 +254,17 @@ bool window_poll(Display_Event& event) {
         if (sdl_translate_event(sdl, event)) return true;
         handle_window_event(sdl);
     }
+    // A program idling in a polling loop asks many times a millisecond;
+    // beyond 20 empty polls in one millisecond it sleeps a millisecond
+    // instead of burning the processor. The search, which polls every 1001
+    // nodes, stays far below that rate and is never slowed.
+    static Uint32 poll_ms = 0;
+    static int empty_polls = 0;
+    if (now != poll_ms) {
+        poll_ms = now;
+        empty_polls = 0;
+    }
+    if (++empty_polls > 20) SDL_Delay(1);
     return false;
 }
 

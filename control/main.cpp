@@ -11,10 +11,15 @@
 #include "control/language.h"
 #include "control/graphics.h"
 #include "control/rand.h"
-#include "control/util.h"
 #include "control/command.h"
+#include "control/util.h"
+#include "eval/eval.h"
 #include "eval/phase.h"
+#include "position/bitboard.h"
 #include "position/board.h"
+#include "position/fen.h"
+#include "position/move.h"
+#include "position/playmove.h"
 #include "records/book.h"
 #include "search/trans.h"
 #include "platform/display.h"
@@ -135,7 +140,14 @@ void report() {
 }
 
 void init_all() {
+    init_main();
     init_language();
+    init_fen();
+    init_board();
+    init_bitboard();
+    init_move();
+    init_playmove();
+    init_eval();
     init_time();
 }
 

@@ -4,6 +4,7 @@
 
 #include "control/main.h"
 #include "platform/clock.h"
+#include "position/board.h"
 #include "search/time.h"
 
 TEST(ExitDeathTest, EmptyMessageEndsAtOnceWithoutKeyPrompt) {
@@ -57,3 +58,23 @@ TEST(Clock, OutOfTimeAtExactlyTheAllowance) {
     EXPECT_TRUE(out_of_time());
 }
 
+TEST(Clock, AllowedTimeRule) {
+    struct Case { bool clock; int32_t left_ms; int32_t inc; int32_t expected; };
+    const Case cases[] = {
+        {true, 300000, 2, 9},   // five minutes, 2 s increment
+        {true, 30000, 0, 1},    // half a minute, no increment: 0 becomes 1
+        {true, 39999, 3, 3},    // just under 40 s with 3 s increment
+        {true, -50000, 0, -1},  // overdrawn clock: negative allowance
+        {false, 300000, 5, 7},  // without a clock: time_move
+    };
+    for (const Case& c : cases) {
+        use_clock = c.clock;
+        side = 1;
+        time_left[1] = c.left_ms;
+        time_left[0] = 123456789;
+        time_inc = c.inc;
+        time_move = 7;
+        set_allowed_time();
+        EXPECT_EQ(time_allowed, c.expected) << c.left_ms << " ms, inc " << c.inc;
+    }
+}

@@ -12,6 +12,7 @@
 #include "control/graphics.h"
 #include "control/rand.h"
 #include "control/command.h"
+#include "control/file.h"
 #include "control/util.h"
 #include "eval/eval.h"
 #include "eval/phase.h"
@@ -158,12 +159,12 @@ static bool headless = false;
 static const char* events_file = nullptr;
 static const char* screenshot_file = nullptr;
 
-static void read_command_line(int argc, char** argv) {
+void read_command_line(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
         auto has = [&](int n) { return i + n < argc; };
         if (std::strcmp(a, "-f") == 0 && has(1)) {
-            FILE* f = std::fopen(argv[++i], "r");
+            FILE* f = zolt_fopen(argv[++i], "r");
             if (f != nullptr) {
                 if (open_file_count < 10) open_files[open_file_count++] = f;
                 else std::fclose(f);

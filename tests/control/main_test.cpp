@@ -78,3 +78,30 @@ TEST(Clock, AllowedTimeRule) {
         EXPECT_EQ(time_allowed, c.expected) << c.left_ms << " ms, inc " << c.inc;
     }
 }
+
+TEST(Start, CommandLineOptions) {
+    char a0[] = "zolt", a1[] = "-unknown", a2[] = "-silent", a3[] = "-icc", a4[] = "me",
+         a5[] = "secret", a6[] = "-sockbuf", a7[] = "10", a8[] = "20", a9[] = "-slave",
+         a10[] = "5000", a11[] = "-f", a12[] = "/dev/null", a13[] = "-master";
+    char* argv[] = {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13};
+    read_command_line(14, argv);
+    EXPECT_TRUE(silent);
+    EXPECT_TRUE(icc);
+    EXPECT_STREQ(icc_name, "me");
+    EXPECT_STREQ(icc_pass, "secret");
+    EXPECT_STREQ(a5, "******");  // the password does not stay visible in the process list
+    EXPECT_EQ(icc_in, 10);
+    EXPECT_EQ(icc_out, 20);
+    EXPECT_TRUE(slave);
+    EXPECT_STREQ(slave_port, "5000");
+    EXPECT_TRUE(master);
+}
+
+TEST(Start, OptionMissingItsValuesIsIgnored) {
+    char a0[] = "zolt", a1[] = "-icc", a2[] = "me";
+    char* argv[] = {a0, a1, a2};
+    icc = false;
+    read_command_line(3, argv);
+    EXPECT_FALSE(icc);
+    EXPECT_STREQ(icc_name, "");
+}

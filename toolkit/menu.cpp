@@ -337,8 +337,12 @@ void Menu::get_item(bool click_to_open)
     }
     if (!shown) draw();
 
+    // The first round acts on the pointer as it is; later rounds wait for
+    // the next event, since nothing changes on screen without one.
+    bool first_round = true;
     while (shown) {
-        TG_mouse_event(0);
+        if (!first_round) TG_mouse_event(0);
+        first_round = false;
         int px = TG_mouse_x(), py = TG_mouse_y();
         if (TG_quit_requested || mouse_event.key == TG_KEY_ESCAPE) {   // closes with nothing chosen
             erase();

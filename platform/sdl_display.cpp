@@ -198,6 +198,14 @@ bool sdl_translate_event(const SDL_Event& sdl, Display_Event& event) {
         int mods = mods_of(mod);
         int code = 0;
         Named_Key named = named_of(sym, mod);
+        if (named == NK_ENTER && (mods & KEYMOD_ALT)) {
+            // Alt+Enter switches between the window and the full screen
+            if (window) {
+                bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            return false;
+        }
         if (named != NK_NONE) {
             code = key_code(named, mods);
         } else if (sym > 32 && sym < 127 && (mods & (KEYMOD_CTRL | KEYMOD_ALT))) {

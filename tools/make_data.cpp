@@ -3,8 +3,8 @@
 //                                      from a PGN file of classified openings (ECO,
 //                                      Opening, Variation and SubVariation tags)
 //   make_data book BOOK_BIN BOOKS_DIR  the opening book books/book.htb from a ".bin" book
-// The ECO file is first converted into the master-file form (a name line,
-// the move text, "*"), which "ecomake" compiles.
+// The ECO file is first converted into the master-file form, which
+// "ecomake" compiles.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,78 +15,10 @@
 #include <string>
 
 #include "control/main.h"
+#include "position/setup.h"
 #include "records/book.h"
 #include "records/eco.h"
 #include "records/polyglot.h"
-
-static std::string tag_value(const std::string& line) {
-  size_t a = line.find('"');
-  size_t b = line.rfind('"');
-  if (a == std::string::npos || b <= a) return "";
-  return line.substr(a + 1, b - a - 1);
-}
-
-// One entry of the master file for each game of the classification file.
-static int convert_eco(const char* source, const char* target) {
-  FILE* in = fopen(source, "r");
-  if (!in) {
-    fprintf(stderr, "make_data: %s could not be opened\n", source);
-    return -1;
-  }
-  FILE* out = fopen(target, "w");
-  if (!out) {
-    fclose(in);
-    fprintf(stderr, "make_data: %s could not be written\n", target);
-    return -1;
-  }
-  std::string eco, opening, variation, sub, moves;
-  int entries = 0;
-  bool in_comment = false;
-  char buf[4096];
-  auto flush = [&]() {
-    if (eco.empty() || moves.empty()) return;
-    std::string name = eco + " " + opening;
-    if (!variation.empty()) name += ", " + variation;
-    if (!sub.empty()) name += ", " + sub;
-    if (name.size() > 99) name.resize(99);
-    fprintf(out, "%s\n%s\n\n", name.c_str(), moves.c_str());
-    entries++;
-    eco.clear();
-    opening.clear();
-    variation.clear();
-    sub.clear();
-    moves.clear();
-  };
-  while (fgets(buf, sizeof buf, in)) {
-    std::string line(buf);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (in_comment) {
-      if (line.find('}') != std::string::npos) in_comment = false;
-      continue;
-    }
-    if (!line.empty() && line[0] == '{') {
-      if (line.find('}') == std::string::npos) in_comment = true;
-      continue;
-    }
-    if (line.rfind("[ECO ", 0) == 0) {
-      flush();
-      eco = tag_value(line);
-    } else if (line.rfind("[Opening ", 0) == 0) {
-      opening = tag_value(line);
-    } else if (line.rfind("[Variation ", 0) == 0) {
-      variation = tag_value(line);
-    } else if (line.rfind("[SubVariation ", 0) == 0) {
-      sub = tag_value(line);
-    } else if (!line.empty() && line[0] != '[') {
-      if (!moves.empty()) moves += "\n";
-      moves += line;
-    }
-  }
-  flush();
-  fclose(in);
-  if (fclose(out) != 0) return -1;
-  return entries;
-}
 
 static bool copy_file(const char* from, const std::string& to) {
   FILE* a = fopen(from, "rb");
@@ -121,6 +53,7 @@ int main(int argc, char** argv) {
   std::string source = absolute(argv[2]), target = absolute(argv[3]);
   mkdir(target.c_str(), 0755);
   init_all();
+  setup_initial_position();
   // work in a scratch directory: the builders write fixed file names
   char scratch[] = "/tmp/zolt-data-XXXXXX";
   if (!mkdtemp(scratch) || chdir(scratch) != 0) {
@@ -129,7 +62,7 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   if (!strcmp(argv[1], "eco")) {
-    int entries = convert_eco(source.c_str(), "ecomast.txt");
+    int entries = eco_master_from_pgn(source.c_str(), "ecomast.txt");
     if (entries <= 0 || !make_eco() || !copy_file("eco.htb", target + "/eco.htb") ||
         !copy_file("eco.txt", target + "/eco.txt")) {
       fprintf(stderr, "make_data: the ECO table could not be built\n");

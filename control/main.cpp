@@ -9,8 +9,23 @@
 #include <cstring>
 
 #include "control/language.h"
+#include "control/graphics.h"
 #include "control/rand.h"
+#include "control/command.h"
+#include "control/file.h"
+#include "control/util.h"
+#include "eval/eval.h"
+#include "eval/phase.h"
+#include "position/bitboard.h"
+#include "position/board.h"
+#include "position/fen.h"
+#include "position/move.h"
+#include "position/playmove.h"
+#include "records/book.h"
+#include "search/trans.h"
+#include "platform/display.h"
 #include "search/time.h"
+#include "toolkit/tgraphix.h"
 
 bool quit = false;
 bool silent = false;
@@ -24,6 +39,10 @@ int32_t player_type[2] = {0, 0};
 int32_t resign_score = -10;
 bool use_extensions = true;
 int32_t game_freq = 1;
+bool new_pos = false;
+bool calc_new_moves = false;
+bool wake_up = false;
+bool new_time = false;
 Run_Mode run_mode = MODE_GRAPHICS;
 
 // Files named with "-f": opened for reading and kept open, nothing is read.
@@ -42,6 +61,7 @@ void wait_for_key() {
 }
 
 static void close_screen() {
+    if (TG_is_open()) TG_end();
 }
 
 void Exit(const char* message, int status) {
@@ -70,9 +90,11 @@ static void callback_signal_FPE(int signal) { fatal_signal("SIGFPE", signal); }
 static void callback_signal_SEGV(int signal) { fatal_signal("SIGSEGV", signal); }
 
 void Beep() {
+    if (use_bell) TG_beep();
 }
 
 void Beep_error() {
+    if (use_bell) TG_beep_error();
 }
 
 void swap_sides() {
@@ -81,28 +103,76 @@ void swap_sides() {
     player_type[1] = t;
 }
 
+static void print_square(int sq) {
+    if (sq == 255 || (sq & 0x88)) std::printf("xx");
+    else std::printf("%c%c", 'a' + (sq & 7), '1' + (sq >> 4));
+}
+
+void report() {
+    if (use_trans) trans_hash.report();
+    if (use_book) book_hash.report();
+    std::printf("game_phase = %s \n", game_phase_string[game_phase]);
+    if (game_phase == 1) print_boolean("use_book = ", use_book, "\n");
+    if (game_phase == 4) std::printf("endgame_type = %s \n", endgame_type_string[endgame_type]);
+    std::printf("ep_sq = ");
+    print_square(stp->ep_sq);
+    std::printf("   castle = ");
+    print_binary(stp->castle, 4);
+    std::printf("   number_of_moves = %d", stp->last_move - stp->first_move);
+    std::printf("   trans_num = %d", stp->trans_num);
+    std::printf("\n");
+    std::printf("k_sq material piece_power act pawns \n");
+    for (int s = 0; s < 2; s++) {
+        print_square(stp->k_sq[s]);
+        std::printf(" %d %d %d ", stp->material[s], stp->piece_power[s], stp->act[s]);
+        for (int f = 0; f < 8; f++) std::printf("%d ", stp->pawns[s][f]);
+        std::printf("\n");
+    }
+    for (int f = 7; f >= 0; f--) {
+        print_binary(stp->pawns[WHITE][f], 8);
+        print_binary(stp->pawns[BLACK][f], 8);
+        std::printf("\n");
+    }
+    std::printf("color_pawn %d %d %d %d \n", stp->color_pawn[WHITE][0], stp->color_pawn[WHITE][1],
+                stp->color_pawn[BLACK][0], stp->color_pawn[BLACK][1]);
+    for (int s = 0; s < 2; s++)
+        std::printf("psv[%s] = %d %d %d \n", s == WHITE ? "WHITE" : "BLACK", stp->psv[0][s],
+                    stp->psv[1][s], stp->psv[2][s]);
+}
+
 void init_all() {
+    init_main();
     init_language();
+    init_fen();
+    init_board();
+    init_bitboard();
+    init_move();
+    init_playmove();
+    init_eval();
     init_time();
 }
 
 // Command-line options: each is matched exactly; values follow their option.
 // An option whose values are missing at the end of the line is ignored, and
 // a file beyond the tenth "-f" is not opened.
-static void read_command_line(int argc, char** argv) {
+static bool headless = false;
+static const char* events_file = nullptr;
+static const char* screenshot_file = nullptr;
+
+void read_command_line(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
         auto has = [&](int n) { return i + n < argc; };
         if (std::strcmp(a, "-f") == 0 && has(1)) {
-            FILE* f = std::fopen(argv[++i], "r");
+            FILE* f = zolt_fopen(argv[++i], "r");
             if (f != nullptr) {
                 if (open_file_count < 10) open_files[open_file_count++] = f;
                 else std::fclose(f);
             }
         } else if (std::strcmp(a, "-silent") == 0) {
-            silent = 1;
+            silent = true;
         } else if (std::strcmp(a, "-icc") == 0 && has(2)) {
-            icc = 1;
+            icc = true;
             std::snprintf(icc_name, sizeof icc_name, "%s", argv[++i]);
             std::snprintf(icc_pass, sizeof icc_pass, "%s", argv[++i]);
             // keep the password out of the process listing
@@ -111,10 +181,16 @@ static void read_command_line(int argc, char** argv) {
             icc_in = std::atoi(argv[++i]);
             icc_out = std::atoi(argv[++i]);
         } else if (std::strcmp(a, "-master") == 0) {
-            master = 1;
+            master = true;
         } else if (std::strcmp(a, "-slave") == 0 && has(1)) {
-            slave = 1;
+            slave = true;
             std::snprintf(slave_port, sizeof slave_port, "%s", argv[++i]);
+        } else if (std::strcmp(a, "-headless") == 0) {
+            headless = true;
+        } else if (std::strcmp(a, "-events") == 0 && has(1)) {
+            events_file = argv[++i];
+        } else if (std::strcmp(a, "-screenshot") == 0 && has(1)) {
+            screenshot_file = argv[++i];
         }
     }
 }
@@ -123,10 +199,16 @@ int main_code(int argc, char** argv) {
     std::signal(SIGFPE, callback_signal_FPE);
     std::signal(SIGSEGV, callback_signal_SEGV);
     read_command_line(argc, argv);
+    if (run_mode == MODE_GRAPHICS) {
+        if (headless) display_use_headless(events_file, screenshot_file);
+        TG_begin();
+    }
     player_type[0] = 0;
     player_type[1] = 1;
     init_all();
     int32_t seed = ~(Time() & 0xFFFF);
     ran1(&seed);
+    main_graphics();
+    TG_end();
     std::exit(0);
 }

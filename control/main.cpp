@@ -24,6 +24,8 @@
 #include "records/book.h"
 #include "search/trans.h"
 #include "platform/display.h"
+#include "records/commands.h"
+#include "records/pgn.h"
 #include "search/time.h"
 #include "toolkit/tgraphix.h"
 
@@ -144,11 +146,14 @@ void init_all() {
     init_main();
     init_language();
     init_fen();
+    init_pgn();
     init_board();
     init_bitboard();
     init_move();
     init_playmove();
     init_eval();
+    init_book();
+    init_record_commands();
     init_time();
 }
 

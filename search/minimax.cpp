@@ -175,8 +175,9 @@ static void order_moves(bool full_width, uint32_t hash_move, int prev_to)
 // Starts fetching the table entry of the position a move leads to before the
 // move is made: the key is predicted from the moving and the captured man, the
 // side to move and the en-passant square (promotions and the castling rook are
-// left out; a wrong guess costs only the fetch).
-static inline void prefetch_child(uint32_t m)
+// left out; a wrong guess costs only the fetch). Always inlined: the compiler
+// would otherwise drop calls of a function that only prefetches.
+__attribute__((always_inline)) static inline void prefetch_child(uint32_t m)
 {
     const int from = (int)(m >> 24), to = to_sq(m);
     const int s = side;

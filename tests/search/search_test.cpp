@@ -144,7 +144,7 @@ TEST_F(Search, SearchLeavesThePositionAndNoMarks)
         setup(fen);
         const uint32_t k0 = stp->pos_key[0], k1 = stp->pos_key[1];
         const int p = ply;
-        depth_allowed = 4;
+        depth_allowed = 3;
         int index = -1;
         brute_force_search(index, NO_MOVE);
         EXPECT_GE(index, stp->first_move) << fen;

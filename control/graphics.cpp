@@ -2,7 +2,10 @@
 
 #include "control/command.h"
 #include "control/file.h"
+#include "control/language.h"
 #include "control/main.h"
+#include "position/setup.h"
+#include "screen/help.h"
 #include "toolkit/tgraphix.h"
 
 // The settings every run starts from, before the settings file.
@@ -24,8 +27,11 @@ static void builtin_settings() {
 }
 
 void main_graphics() {
+    setup_initial_position();
     builtin_settings();
     TG_show_mouse();
+    // the welcome window closes on a click or a key
+    text_window_center(text_index[language][11][0], text_index[language][12]);
     while (!quit && !TG_quit_requested) {
         TG_mouse_event(0);
         if (TG_key_pressed()) TG_key_clear();

@@ -293,12 +293,19 @@ bool headless_load_script(const char* path, char* error, int error_size) {
 
 bool headless_open(const char* events_file) {
     last_error.clear();
+    // a fresh start: nothing queued, logged or hooked from an earlier opening
+    queue.clear();
+    tones.clear();
+    shots = 0;
+    idle_hook = nullptr;
+    script_x = 320;
+    script_y = 240;
     clock_set_source(virtual_source);
     virtual_installed = true;
+    due_base = virtual_ms;
     script_mode = events_file != nullptr;
     if (script_mode) {
         char error[500];
-        due_base = virtual_ms;
         if (!headless_load_script(events_file, error, sizeof error)) {
             last_error = error;
             clock_set_source(nullptr);

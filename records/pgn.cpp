@@ -355,10 +355,13 @@ void PGN::save(FILE* f) {
   if (setup_start()) {
     int offset = ply_offset;
     for (int i = 0; i < move_count; i++) {
-      legal_movegen();
-      bool legal = false;
+      movegen();
+      bool generated = false;
       for (int j = stp->first_move; j < stp->last_move; j++)
-        if (movelist[j] == moves[i]) legal = true;
+        if (movelist[j] == moves[i]) generated = true;
+      if (!generated || !playmove(moves[i])) break;
+      bool legal = !stp->moved_into_check;
+      undomove();
       if (!legal) break;
       char token[24];
       int number = (i + offset) / 2 + 1;

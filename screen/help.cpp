@@ -130,6 +130,7 @@ bool text_window_button_annotate(const char* title, const char* const* lines)
 
     TextEdit seconds;
     seconds.define(w.x(NAME_COLUMN), w.y(5), 4, "5");
+    seconds.cursor = seconds.length;   // typing goes after the "5", Backspace takes it away
     seconds.active = true;
     seconds.draw();
 

@@ -25,11 +25,22 @@ MenuBlock::MenuBlock()
     checked = nullptr;
     underline = nullptr;
     submenus = nullptr;
+    count = 0;
     init();
+}
+
+MenuBlock::~MenuBlock()
+{
+    init();
+    if (saved) TG_destroy_context(saved);
 }
 
 void MenuBlock::init()
 {
+    for (int i = 0; i < count; i++) delete submenus[i];
+    delete[] submenus;
+    submenus = nullptr;
+    free_items();
     count = 0;
     drawn = false;
     highlighted = -1;
@@ -253,6 +264,18 @@ Menu::Menu()
     saved = TG_create_context(SCREEN_WIDTH, 16);
 }
 
+Menu::~Menu()
+{
+    for (int j = 0; j < count; j++) {
+        delete blocks[j];
+        delete[] titles[j];
+    }
+    delete[] blocks;
+    delete[] titles;
+    delete[] positions;
+    if (saved) TG_destroy_context(saved);
+}
+
 void Menu::define(const int* path, const char* const* texts)
 {
     if (path[0] >= 0) {
@@ -337,8 +360,12 @@ void Menu::get_item(bool click_to_open)
     }
     if (!shown) draw();
 
+    // The first round acts on the pointer as it is; later rounds wait for
+    // the next event, since nothing changes on screen without one.
+    bool first_round = true;
     while (shown) {
-        TG_mouse_event(0);
+        if (!first_round) TG_mouse_event(0);
+        first_round = false;
         int px = TG_mouse_x(), py = TG_mouse_y();
         if (TG_quit_requested || mouse_event.key == TG_KEY_ESCAPE) {   // closes with nothing chosen
             erase();

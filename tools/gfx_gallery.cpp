@@ -3,19 +3,20 @@
 // shades, highlights and sprites - on the headless backend and saves it.
 //
 //   gfx_gallery [FILE.png]      (default gallery.png)
+//   gfx_gallery --window LOG    the same picture in a window; every press,
+//                               release and key is written to LOG, one a line,
+//                               until the window is closed or F10 is pressed
+//                               (used by the window test under a virtual X server)
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/display.h"
 #include "toolkit/tgraphix.h"
 
 static void label(const char* s, int x, int y) { TG_draw_string(s, x, y, gto2); }
 
-int main(int argc, char** argv) {
-    const char* out = argc > 1 ? argv[1] : "gallery.png";
-    display_use_headless(nullptr, out);
-    TG_begin();
-
+static void draw_gallery() {
     // a few screen colours in the slots 3..15
     TG_set_color(3, 0, 0, 235);      // blue
     TG_set_color(4, 212, 255, 255);  // light square
@@ -121,6 +122,47 @@ int main(int argc, char** argv) {
             TG_filled_box(400 + x * 3, 370 + y * 3, 402 + x * 3, 372 + y * 3,
                           TG_get_pixel(nullptr, 8 + x, 94 + y));
 
+}
+
+// Echoes the input the window delivers, as the program sees it.
+static void echo_events(FILE* log) {
+    for (;;) {
+        TG_mouse_event(0);
+        if (TG_quit_requested) break;
+        const TG_Mouse_Event& e = mouse_event;
+        if (e.flags & (TG_EV_LEFT_DOWN | TG_EV_RIGHT_DOWN))
+            fprintf(log, "press %d %d %d\n", e.x, e.y, e.flags & TG_EV_LEFT_DOWN ? 1 : 2);
+        if (e.flags & (TG_EV_LEFT_UP | TG_EV_RIGHT_UP))
+            fprintf(log, "release %d %d %d\n", e.x, e.y, e.flags & TG_EV_LEFT_UP ? 1 : 2);
+        if (e.key) {
+            if (e.key == TG_KEY_F1 + 9) break;   // F10
+            fprintf(log, "key %d\n", e.key);
+        }
+        fflush(log);
+    }
+}
+
+int main(int argc, char** argv) {
+    if (argc == 3 && strcmp(argv[1], "--window") == 0) {
+        FILE* log = fopen(argv[2], "w");
+        if (!log) {
+            fprintf(stderr, "gfx_gallery: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        TG_begin();
+        draw_gallery();
+        TG_show_mouse();
+        fprintf(log, "ready\n");
+        fflush(log);
+        echo_events(log);
+        fclose(log);
+        TG_end();
+        return 0;
+    }
+    const char* out = argc > 1 ? argv[1] : "gallery.png";
+    display_use_headless(nullptr, out);
+    TG_begin();
+    draw_gallery();
     TG_end();
     printf("gallery written to %s\n", out);
     return 0;

@@ -25,11 +25,22 @@ MenuBlock::MenuBlock()
     checked = nullptr;
     underline = nullptr;
     submenus = nullptr;
+    count = 0;
     init();
+}
+
+MenuBlock::~MenuBlock()
+{
+    init();
+    if (saved) TG_destroy_context(saved);
 }
 
 void MenuBlock::init()
 {
+    for (int i = 0; i < count; i++) delete submenus[i];
+    delete[] submenus;
+    submenus = nullptr;
+    free_items();
     count = 0;
     drawn = false;
     highlighted = -1;
@@ -251,6 +262,18 @@ Menu::Menu()
     chosen = false;
     choice[0] = -1;
     saved = TG_create_context(SCREEN_WIDTH, 16);
+}
+
+Menu::~Menu()
+{
+    for (int j = 0; j < count; j++) {
+        delete blocks[j];
+        delete[] titles[j];
+    }
+    delete[] blocks;
+    delete[] titles;
+    delete[] positions;
+    if (saved) TG_destroy_context(saved);
 }
 
 void Menu::define(const int* path, const char* const* texts)

@@ -18,9 +18,12 @@
 
 #include "control/command.h"
 #include "control/language.h"
+#include "control/main.h"
 #include "platform/display.h"
 #include "platform/headless.h"
+#include "position/fen.h"
 #include "screen/colors.h"
+#include "screen/figurine.h"
 #include "screen/help.h"
 #include "screen/piece.h"
 #include "toolkit/button.h"
@@ -260,8 +263,8 @@ static void draw_menu() {
     MenuBlock* language_block = options->submenus[9];
     language_block->set_kind(0, 1, MENU_ITEM_RADIO);
     language_block->set(0, 1);
-    const int quit[] = {0, 7, -1};
-    menu.define_hotkey(quit, 0x11, 0);
+    const int quit_item[] = {0, 7, -1};
+    menu.define_hotkey(quit_item, 0x11, 0);
     const int sound[] = {3, 0, -1};
     menu.define_hotkey(sound, 's', 0);
     const int large[] = {3, 10, -1};
@@ -337,6 +340,28 @@ static void draw_boards() {
     save("board56.png");
 }
 
+static void draw_figurines() {
+    clear_screen();
+    caption("figurines, normal and large board:", 4, 4);
+    caption("White misses a knight,", 4, 20);
+    caption("Black a rook and two pawns", 4, 30);
+    use_figurines = true;
+    use_large = false;
+    standard_fen2board("1nbqkbnr/pppp1p1p/8/8/8/8/PPPPPPPP/R1BQKBNR w KQk - 0 1");
+    init_figurines();
+    plot_figurines();
+    // a copy of the normal column beside the large one
+    TG_Context* keep = TG_create_context(28, 332);
+    TG_bitblt(keep, 0, 0, nullptr, 612, 20, 639, 351, TG_BLIT_COPY);
+    use_large = true;
+    init_figurines();
+    plot_figurines();
+    TG_bitblt(nullptr, 560, 20, keep, 0, 0, 27, 331, TG_BLIT_COPY);
+    TG_destroy_context(keep);
+    use_large = false;
+    save("figurines.png");
+}
+
 static void draw_text_windows() {
     clear_screen();
     draw_board(1, 96, 26);
@@ -383,7 +408,7 @@ int main(int argc, char** argv) {
 
     display_use_headless(nullptr, nullptr);
     TG_begin();
-    init_language();
+    init_all();
     language = 0;
     default_colours();
     read_pieces();
@@ -395,6 +420,7 @@ int main(int argc, char** argv) {
     draw_piece_sheet(2, "pieces28.png");
     draw_piece_sheet(3, "pieces20.png");
     draw_boards();
+    draw_figurines();
     draw_text_windows();
     TG_end();
     return 0;

@@ -7,7 +7,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$build/tools/widget_gallery" shots > log
-for f in widgets menu pieces56 pieces40 pieces28 pieces20 boards board56 \
+for f in widgets menu figurines pieces56 pieces40 pieces28 pieces20 boards board56 \
          text_window text_window_center chooser annotate annotate_dutch online_help; do
     [ -s "shots/$f.png" ] || { echo "missing $f.png"; cat log; exit 1; }
 done

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "control/file.h"
+#include "control/language.h"
 #include "control/main.h"
 #include "position/board.h"
 #include "position/fen.h"
@@ -13,7 +14,9 @@
 #include "records/eco.h"
 #include "records/san.h"
 #include "records/snapshot.h"
+#include "screen/help.h"
 #include "search/time.h"
+#include "toolkit/tgraphix.h"
 
 const char* const pgn_field_def[PGN_FIELDS] = {"[Event", "[Site",   "[Date",     "[Round",    "[White",
                                                "[Black", "[Result", "[WhiteElo", "[BlackElo"};
@@ -30,6 +33,8 @@ int pgn_move_nr = 0;
 PGN our_pgn_game;
 
 static const int INITIAL_GAME_LIST = 50;
+static const int TEXT_ERROR_TITLE = 54;      // "error"
+static const int TEXT_FILE_NOT_FOUND = 55;   // "File not found!"
 static const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // ---------------------------------------------------------------- records
@@ -418,10 +423,18 @@ void init_pgn() {
   pgn_reset_our_fields();
 }
 
+// "File not found!" on the console and, with the screen open, in the
+// error window.
+static void file_not_found(const char* name) {
+  printf("warning: File not found! (%s) \n", name);
+  if (run_mode == MODE_GRAPHICS && gf0 != nullptr)
+    text_window(text_index[language][TEXT_ERROR_TITLE][0], text_index[language][TEXT_FILE_NOT_FOUND]);
+}
+
 bool read_pgn_games(const char* name) {
   PGNS in;
   if (!in.open(name)) {
-    printf("warning: File not found! (%s) \n", name);
+    file_not_found(name);
     return false;
   }
   Position_Snapshot* s = new Position_Snapshot;
@@ -543,8 +556,8 @@ bool load_position() {
   PGNS in;
   in.attach(f);
   char* first = in.next_line();
-  int white = 0, black = 0;
-  bool times = first && sscanf(first, "%*c %d %d", &white, &black) == 2;
+  int white_ms = 0, black_ms = 0;
+  bool times = first && sscanf(first, "%*c %d %d", &white_ms, &black_ms) == 2;
   if (!times) in.unread_line();
   pgn_reset_our_fields();
   Position_Snapshot* s = new Position_Snapshot;
@@ -559,8 +572,8 @@ bool load_position() {
   }
   delete s;
   if (times) {
-    time_left[WHITE] = white;
-    time_left[BLACK] = black;
+    time_left[WHITE] = white_ms;
+    time_left[BLACK] = black_ms;
   }
   legal_movegen();
   return true;

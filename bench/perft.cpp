@@ -7,7 +7,10 @@
 //   perft -suite                 the usual test positions against their counts
 //   perft -bench                 start position depth 6 and Kiwipete depth 5,
 //                                counting the last ply and making every move
+//   perft -random COUNT SEED     COUNT standard FENs reached by random play
+//   perft -stdin DEPTH           one count per standard FEN line read
 #include <chrono>
+#include <random>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +19,10 @@
 #include "control/main.h"
 #include "position/board.h"
 #include "position/fen.h"
+#include "position/move.h"
+#include "position/movegen.h"
 #include "position/perft.h"
+#include "position/playmove.h"
 
 static const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 static const char* KIWIPETE_FEN = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
@@ -91,6 +97,43 @@ int main(int argc, char** argv) {
                         ok ? "ok" : "WRONG");
         }
         return failures == 0 ? 0 : 1;
+    }
+    if (mode == "-random" && argc >= 4) {
+        // Random games from positions rich in castling, en passant and
+        // promotions; a position is printed at a random ply of each game.
+        static const char* starts[] = {
+            START_FEN,
+            KIWIPETE_FEN,
+            "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+            "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+            "r3k2r/1p4p1/8/2pPp3/8/8/1P4P1/R3K2R w KQkq c6 0 1",
+            "4k3/1P4P1/8/8/8/8/1p4p1/4K3 w - - 0 1",
+        };
+        int count = std::atoi(argv[2]);
+        std::mt19937 rng(unsigned(std::atoi(argv[3])));
+        for (int i = 0; i < count; i++) {
+            set_position(starts[rng() % (sizeof(starts) / sizeof(starts[0]))]);
+            int plies = int(rng() % 60);
+            for (int p = 0; p < plies; p++) {
+                legal_movegen();
+                int n = stp->last_move - stp->first_move;
+                if (n == 0) break;
+                playmove(movelist[stp->first_move + rng() % n]);
+            }
+            char fen[120];
+            board2standard_fen(fen);
+            std::printf("%s\n", fen);
+        }
+        return 0;
+    }
+    if (mode == "-stdin" && argc >= 3) {
+        int depth = std::atoi(argv[2]);
+        char line[256];
+        while (std::fgets(line, sizeof(line), stdin)) {
+            if (!standard_fen2board(line)) return 2;
+            std::printf("%llu\n", static_cast<unsigned long long>(perft(depth)));
+        }
+        return 0;
     }
     if (mode == "-bench") {
         bool ok = true;

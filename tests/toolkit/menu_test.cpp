@@ -56,6 +56,7 @@ TEST_F(MenuBar, TitlePositionsAndTheirText) {
     EXPECT_LT(first_lit, 13);
     EXPECT_GE(second_lit, 58);
     EXPECT_LT(second_lit, 61);
+    m.draw();   // drawn twice, it still restores what was there first
     m.erase();
     EXPECT_EQ(changed_pixels(before), 0);
 }

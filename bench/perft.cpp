@@ -2,9 +2,11 @@
 // move makers.
 //
 //   perft DEPTH [FEN]            leaves to DEPTH (standard FEN, default: start)
-//   perft -divide DEPTH [FEN]    the same, per legal root move
+//   perft -full DEPTH [FEN]      the same, making every move down to the leaves
+//   perft -divide DEPTH [FEN]    per legal root move
 //   perft -suite                 the usual test positions against their counts
-//   perft -bench                 start position depth 6 and Kiwipete depth 5
+//   perft -bench                 start position depth 6 and Kiwipete depth 5,
+//                                counting the last ply and making every move
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,10 +49,20 @@ static bool set_position(const char* fen) {
     return true;
 }
 
-static uint64_t timed_perft(const char* fen, int depth, bool divide, double& seconds) {
+enum Variant { BULK, FULL, DIVIDE };
+
+static uint64_t run(Variant v, int depth) {
+    switch (v) {
+        case FULL: return perft_full(depth);
+        case DIVIDE: return perft_divide(depth);
+        default: return perft(depth);
+    }
+}
+
+static uint64_t timed_perft(const char* fen, int depth, Variant v, double& seconds) {
     set_position(fen);
     auto t0 = std::chrono::steady_clock::now();
-    uint64_t n = divide ? perft_divide(depth) : perft(depth);
+    uint64_t n = run(v, depth);
     seconds = seconds_since(t0);
     return n;
 }
@@ -71,7 +83,7 @@ int main(int argc, char** argv) {
         int failures = 0;
         for (const Suite_Case& c : suite) {
             double s;
-            uint64_t n = timed_perft(c.fen, c.depth, false, s);
+            uint64_t n = timed_perft(c.fen, c.depth, BULK, s);
             bool ok = n == c.nodes;
             if (!ok) failures++;
             std::printf("%s depth %d: %llu (expected %llu) %.3f s %s\n", c.fen, c.depth,
@@ -81,16 +93,21 @@ int main(int argc, char** argv) {
         return failures == 0 ? 0 : 1;
     }
     if (mode == "-bench") {
-        double s1, s2;
-        uint64_t n1 = timed_perft(START_FEN, 6, false, s1);
-        print_result("start", 6, n1, s1);
-        uint64_t n2 = timed_perft(KIWIPETE_FEN, 5, false, s2);
-        print_result("kiwipete", 5, n2, s2);
-        print_result("total", 0, n1 + n2, s1 + s2);
-        return n1 == 119060324ull && n2 == 193690690ull ? 0 : 1;
+        bool ok = true;
+        for (Variant v : {BULK, FULL}) {
+            std::printf("%s\n", v == BULK ? "counting the last ply:" : "making every move:");
+            double s1, s2;
+            uint64_t n1 = timed_perft(START_FEN, 6, v, s1);
+            print_result("start", 6, n1, s1);
+            uint64_t n2 = timed_perft(KIWIPETE_FEN, 5, v, s2);
+            print_result("kiwipete", 5, n2, s2);
+            print_result("total", 0, n1 + n2, s1 + s2);
+            ok = ok && n1 == 119060324ull && n2 == 193690690ull;
+        }
+        return ok ? 0 : 1;
     }
-    bool divide = mode == "-divide";
-    int arg = divide ? 2 : 1;
+    Variant variant = mode == "-divide" ? DIVIDE : mode == "-full" ? FULL : BULK;
+    int arg = variant == BULK ? 1 : 2;
     if (arg >= argc) {
         std::fprintf(stderr, "perft: depth missing\n");
         return 2;
@@ -104,7 +121,7 @@ int main(int argc, char** argv) {
     if (fen.empty()) fen = START_FEN;
     if (!set_position(fen.c_str())) return 2;
     auto t0 = std::chrono::steady_clock::now();
-    uint64_t n = divide ? perft_divide(depth) : perft(depth);
+    uint64_t n = run(variant, depth);
     double s = seconds_since(t0);
     std::printf("nodes %llu  seconds %.3f  nps %.0f\n", static_cast<unsigned long long>(n), s,
                 s > 0 ? n / s : 0.0);

@@ -22,6 +22,7 @@
 #include "position/move.h"
 #include "position/playmove.h"
 #include "records/book.h"
+#include "screen/piece.h"
 #include "search/trans.h"
 #include "platform/display.h"
 #include "records/commands.h"
@@ -213,6 +214,7 @@ int main_code(int argc, char** argv) {
     init_all();
     int32_t seed = ~(Time() & 0xFFFF);
     ran1(&seed);
+    read_pieces();   // the piece images need the screen, so only the graphical program reads them
     main_graphics();
     TG_end();
     std::exit(0);

@@ -431,3 +431,26 @@ TEST_F(Records, SharedGamesRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged input: random bytes, cut tags, unbalanced brackets, overlong
+// words and lines. Nothing may be read past a buffer, and reading ends.
+TEST_F(Records, DamagedInputEndsCleanly) {
+  std::string text;
+  uint32_t r = 12345;
+  for (int i = 0; i < 20000; i++) {
+    r = r * 1103515245u + 12345u;
+    text += (char)(r >> 16);
+  }
+  text += "\n[Event \"x\n[White \"\"\"]\n{ open comment\n[Black \"y\"]\n1. e4 ((( e5 ) 2. Nf3 *\n";
+  text += std::string(5000, 'e') + "\n1. " + std::string(3000, '.') + " d4 $$$ {}}} ;;\n";
+  text += "1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0 0-1 * 1/2\n";
+  testing::internal::CaptureStdout();
+  auto games = read_all(text);
+  testing::internal::GetCapturedStdout();
+  EXPECT_GE(games.size(), 1u);
+  EXPECT_TRUE(position_is_ok());
+}
+
+}  // namespace

@@ -475,6 +475,7 @@ static void show_game(int target) {
   pgn_game_nr = target;
   pgn_game[target].setup_start();
   legal_movegen();
+  new_pos = calc_new_moves = true;
   our_pgn_game.move_count = 0;
   pgn_set_our_fields(target);
   player_type[WHITE] = player_type[BLACK] = 0;
@@ -518,6 +519,7 @@ void pgn_next_move(int n) {
     if (file_game) our_pgn_game.move_count = ply;
   }
   legal_movegen();
+  new_pos = true;
   if (!file_game) player_type[WHITE] = player_type[BLACK] = 0;
 }
 
@@ -532,6 +534,7 @@ void pgn_prev_move(int n) {
     swap_sides();
   }
   legal_movegen();
+  new_pos = calc_new_moves = true;
 }
 
 // ---------------------------------------------------------------- the game in progress

@@ -365,9 +365,18 @@ TEST_F(Records, Navigation) {
   pgn_next_move(0);
   EXPECT_EQ(ply, 3);
   EXPECT_EQ(our_pgn_game.move_count, 3);
-  pgn_prev_move(6);
+  player_type[WHITE] = 0;
+  player_type[BLACK] = 1;
+  new_pos = calc_new_moves = false;
+  pgn_prev_move(6);  // three take-backs, three swaps
   EXPECT_EQ(ply, 0);
+  EXPECT_EQ(player_type[WHITE], 1);
+  EXPECT_EQ(player_type[BLACK], 0);
+  EXPECT_TRUE(new_pos && calc_new_moves);
+  new_pos = false;
   pgn_next_game(1);
+  EXPECT_TRUE(new_pos);
+  EXPECT_EQ(player_type[WHITE] + player_type[BLACK], 0);
   EXPECT_EQ(pgn_game_nr, 1);
   EXPECT_STREQ(our_pgn_game.fields[0], "b");
   pgn_next_game(1);  // the last game: only the error beep

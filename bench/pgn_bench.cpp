@@ -1,5 +1,7 @@
-// Reading games from a PGN file, and building an opening book from it, in
-// games per second.
+// Reading games from a PGN file, writing them back, and building an opening
+// book from them, in games per second; then pgn-extract reading and
+// rewriting the same file and polyglot building its book from it, timed in
+// the same run (best of the repeats).
 //   pgn_bench [FILE.pgn] [repeat]
 // The default file is the largest of the shared game collections.
 #include <chrono>
@@ -72,5 +74,30 @@ int main(int argc, char** argv) {
   remove("pgn.htb");
   remove("tmp.htb");
   delete game;
+  // the same file through Debian's tools, in the same run
+  struct Tool {
+    const char* label;
+    std::string command;
+  } tools[] = {
+      {"pgn-extract read+rewrite", "/usr/games/pgn-extract -s -o /dev/null '" + file + "'"},
+      {"polyglot make-book -max-ply 41",
+       "/usr/games/polyglot make-book -pgn '" + file + "' -bin /tmp/zolt-bench-book.bin -max-ply 41"},
+  };
+  for (const Tool& t : tools) {
+    std::string cmd = t.command + " >/dev/null 2>&1";
+    double best = 1e9;
+    bool ok = true;
+    for (int r = 0; r < repeat && ok; r++) {
+      double t0 = now();
+      ok = system(cmd.c_str()) == 0;
+      double t1 = now() - t0;
+      if (t1 < best) best = t1;
+    }
+    if (ok)
+      printf("%-30s %.3f s, %.0f games/s\n", t.label, best, games / best);
+    else
+      printf("%-30s not available\n", t.label);
+  }
+  remove("/tmp/zolt-bench-book.bin");
   return 0;
 }

@@ -20,8 +20,10 @@
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"
+#include "position/perft.h"
 #include "position/playmove.h"
 #include "records/book.h"
+#include "screen/piece.h"
 #include "search/trans.h"
 #include "platform/display.h"
 #include "records/commands.h"
@@ -92,6 +94,11 @@ static void fatal_signal(const char* name, int signal) {
 static void callback_signal_FPE(int signal) { fatal_signal("SIGFPE", signal); }
 static void callback_signal_SEGV(int signal) { fatal_signal("SIGSEGV", signal); }
 
+void install_signal_handlers() {
+    std::signal(SIGFPE, callback_signal_FPE);
+    std::signal(SIGSEGV, callback_signal_SEGV);
+}
+
 void Beep() {
     if (use_bell) TG_beep();
 }
@@ -152,6 +159,7 @@ void init_all() {
     init_bitboard();
     init_move();
     init_playmove();
+    init_perft();
     init_eval();
     init_book();
     init_record_commands();
@@ -203,8 +211,7 @@ void read_command_line(int argc, char** argv) {
 }
 
 int main_code(int argc, char** argv) {
-    std::signal(SIGFPE, callback_signal_FPE);
-    std::signal(SIGSEGV, callback_signal_SEGV);
+    install_signal_handlers();
     read_command_line(argc, argv);
     if (run_mode == MODE_GRAPHICS) {
         if (headless) display_use_headless(events_file, screenshot_file);
@@ -215,6 +222,7 @@ int main_code(int argc, char** argv) {
     init_all();
     int32_t seed = ~(Time() & 0xFFFF);
     ran1(&seed);
+    read_pieces();   // the piece images need the screen, so only the graphical program reads them
     main_graphics();
     TG_end();
     std::exit(0);

@@ -327,7 +327,8 @@ void Menu::define_hotkey(const int* path, char key, int underline_index)
 void Menu::draw()
 {
     if (!saved) saved = TG_create_context(SCREEN_WIDTH, 16);
-    if (saved) TG_bitblt(saved, 0, 0, nullptr, 0, 0, SCREEN_WIDTH - 1, 15, TG_BLIT_COPY);
+    // a bar already shown keeps what it saved when it opened
+    if (saved && !shown) TG_bitblt(saved, 0, 0, nullptr, 0, 0, SCREEN_WIDTH - 1, 15, TG_BLIT_COPY);
     TG_filled_box(0, 0, SCREEN_WIDTH - 1, 15, black);
     for (int j = 0; j < count; j++) TG_text(titles[j], positions[j] + 8, 0, white, black);
     shown = true;

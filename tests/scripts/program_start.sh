@@ -15,7 +15,9 @@ out="$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$zolt" -
         -events "$work/events" -screenshot "$work/last.png" -nonsense < /dev/null 2>&1)"
 rc=$?
 [ $rc -eq 0 ] || fail "headless run ended with status $rc: $out"
-[ -z "$out" ] || fail "headless run printed: $out"
+# console warnings (a data file not built yet) are allowed; nothing else
+rest="$(echo "$out" | grep -v '^warning: ' | grep .)"
+[ -z "$rest" ] || fail "headless run printed: $out"
 for f in welcome last; do
     [ -s "$work/$f.png" ] || fail "no $f.png"
     head -c 8 "$work/$f.png" | od -An -tx1 | grep -q "89 50 4e 47" || fail "$f.png is not a PNG"

@@ -255,7 +255,7 @@ void brute_force_search(int& index, uint32_t preferred)
         mv[i] = i;
         dep[i] = 0;
     }
-    for (int d = 0; d < MAX_AD; d++) killer[d][0] = killer[d][1] = NO_MOVE;
+    for (int d = 0; d < MAX_KILLER_AD; d++) killer[d][0] = killer[d][1] = NO_MOVE;
     sort_root_moves(n);
     idepth = 0;
     last_noted = -1;

@@ -26,9 +26,6 @@ uint32_t    (*pvis)[MAX_AD][MAX_AD] = nullptr;
 uint32_t    (*killer)[2] = nullptr;
 unsigned char dummy_bound = 0;
 
-// Killer slots exist for every distance the quiescence search can reach.
-static const int MAX_KILLER_AD = MAX_AD + 64;
-
 void init_minimax()
 {
     pvis = (uint32_t(*)[MAX_AD][MAX_AD])std::malloc(sizeof(uint32_t) * MAX_ROOT * MAX_AD * MAX_AD);

@@ -7,6 +7,8 @@
 // chess position, and for lines of up to MAX_AD plies below the root.
 const int MAX_ROOT = 256;
 const int MAX_AD   = 100;
+// Killer slots exist for every distance the quiescence search can reach.
+const int MAX_KILLER_AD = MAX_AD + 64;
 
 const uint32_t NO_MOVE = 0xFFFFFFFFu; // ends a line, marks an empty killer slot
 

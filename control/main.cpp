@@ -20,6 +20,7 @@
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"
+#include "position/perft.h"
 #include "position/playmove.h"
 #include "records/book.h"
 #include "screen/piece.h"
@@ -92,6 +93,11 @@ static void fatal_signal(const char* name, int signal) {
 static void callback_signal_FPE(int signal) { fatal_signal("SIGFPE", signal); }
 static void callback_signal_SEGV(int signal) { fatal_signal("SIGSEGV", signal); }
 
+void install_signal_handlers() {
+    std::signal(SIGFPE, callback_signal_FPE);
+    std::signal(SIGSEGV, callback_signal_SEGV);
+}
+
 void Beep() {
     if (use_bell) TG_beep();
 }
@@ -152,6 +158,7 @@ void init_all() {
     init_bitboard();
     init_move();
     init_playmove();
+    init_perft();
     init_eval();
     init_book();
     init_record_commands();
@@ -202,8 +209,7 @@ void read_command_line(int argc, char** argv) {
 }
 
 int main_code(int argc, char** argv) {
-    std::signal(SIGFPE, callback_signal_FPE);
-    std::signal(SIGSEGV, callback_signal_SEGV);
+    install_signal_handlers();
     read_command_line(argc, argv);
     if (run_mode == MODE_GRAPHICS) {
         if (headless) display_use_headless(events_file, screenshot_file);

@@ -496,7 +496,13 @@ bool game_playmove(uint32_t move) {
         std::printf("warning: %s \n", "move does not fit the position");
         return false;
     }
-    return playmove(move);
+    if (!playmove(move)) return false;
+    if (stp->moved_into_check) {
+        undomove();
+        std::printf("warning: %s \n", "move leaves the king in check");
+        return false;
+    }
+    return true;
 }
 
 bool game_undomove() {

@@ -258,6 +258,12 @@ TEST(MakeMove, GameMovesThatDoNotFitAreRefused) {
     EXPECT_FALSE(game_playmove(make_move_word(sq("e3"), sq("e4"), PAWN, 0)));   // empty square
     EXPECT_FALSE(game_playmove(make_move_word(sq("d1"), sq("d2"), QUEEN, PAWN)));   // own man
     testing::internal::GetCapturedStdout();
+    set_fen("4k3/8/8/8/8/8/4r3/4K3 w - - 0 1");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(game_playmove(make_move_word(sq("e1"), sq("d2"), KING, 0)));   // d2 is attacked by the rook
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("king in check"), std::string::npos);
+    EXPECT_EQ(ply, 0);
+    EXPECT_TRUE(position_is_ok());
     EXPECT_EQ(ply, 0);
     EXPECT_FALSE(game_undomove());
     EXPECT_TRUE(position_is_ok());

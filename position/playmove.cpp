@@ -104,12 +104,12 @@ static inline Stack* copy_forward() {
         std::memcpy(static_cast<void*>(dst), src, size_t(pieces) * sizeof(Piece_List));
         nx->piece_begin[c] = dst;
         nx->piece_end[c] = dst + pieces;
-        // Up to sixteen pawn squares are copied through two words: the room
-        // check keeps 64 bytes free behind the list, so the copy may run past
-        // its end, and both words are read before either is written.
+        // Up to sixteen pawn squares are copied through two words, which may
+        // run past the end of the list while they stay inside the arena; both
+        // words are read before either is written.
         long pawns = cur->pawn_end[c] - cur->pawn_begin[c];
         uint8_t* pdst = cur->pawn_end[c];
-        if (pawns <= 16) {
+        if (pawns <= 16 && pdst + 16 <= pawn_list[c] + PAWN_LIST_SIZE) {
             uint64_t w0, w1;
             std::memcpy(&w0, cur->pawn_begin[c], 8);
             std::memcpy(&w1, cur->pawn_begin[c] + 8, 8);

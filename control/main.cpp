@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "control/console.h"
 #include "control/language.h"
 #include "control/rand.h"
+#include "control/uci.h"
 #include "search/time.h"
 
 bool quit = false;
@@ -110,6 +112,12 @@ static void read_command_line(int argc, char** argv) {
         } else if (std::strcmp(a, "-sockbuf") == 0 && has(2)) {
             icc_in = std::atoi(argv[++i]);
             icc_out = std::atoi(argv[++i]);
+        } else if (std::strcmp(a, "-console") == 0) {
+            run_mode = MODE_CONSOLE;
+        } else if (std::strcmp(a, "-uci") == 0) {
+            run_mode = MODE_UCI;
+        } else if (std::strcmp(a, "-bench") == 0) {
+            run_mode = MODE_BENCH;
         } else if (std::strcmp(a, "-master") == 0) {
             master = 1;
         } else if (std::strcmp(a, "-slave") == 0 && has(1)) {
@@ -128,5 +136,14 @@ int main_code(int argc, char** argv) {
     init_all();
     int32_t seed = ~(Time() & 0xFFFF);
     ran1(&seed);
+    // the text modes run without a window
+    if (run_mode == MODE_CONSOLE) std::exit(console_main());
+    if (run_mode == MODE_UCI) std::exit(uci_main());
+    if (run_mode == MODE_BENCH) {
+        init_console();
+        engine_settings();
+        bench_run(0);
+        std::exit(0);
+    }
     std::exit(0);
 }

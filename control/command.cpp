@@ -51,10 +51,6 @@ bool use_large           = false;
 
 bool debug[10];
 
-bool new_pos        = false;
-bool calc_new_moves = false;
-bool wake_up        = false;
-
 char    slave_host[20] = "";
 int32_t trans_hash_size = 0;
 int32_t pawn_hash_size  = 0;

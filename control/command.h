@@ -49,11 +49,6 @@ extern bool use_large;           // the large-board view
 
 extern bool debug[10];           // developer debug switches, "set debug N on"
 
-// main-loop flags raised by commands
-extern bool new_pos;             // the board must be redrawn
-extern bool calc_new_moves;      // the legal moves must be regenerated
-extern bool wake_up;             // the computer has just moved; beep once
-
 extern char    slave_host[20];   // host stored by the "slave" command
 extern int32_t trans_hash_size;  // entries asked for by "set size trans_hash"
 extern int32_t pawn_hash_size;   // entries asked for by "set size pawn_hash"

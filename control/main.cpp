@@ -10,9 +10,12 @@
 
 #include "control/console.h"
 #include "control/language.h"
+#include "control/graphics.h"
 #include "control/rand.h"
 #include "control/uci.h"
+#include "platform/display.h"
 #include "search/time.h"
+#include "toolkit/tgraphix.h"
 
 bool quit = false;
 bool silent = false;
@@ -26,6 +29,10 @@ int32_t player_type[2] = {0, 0};
 int32_t resign_score = -10;
 bool use_extensions = true;
 int32_t game_freq = 1;
+bool new_pos = false;
+bool calc_new_moves = false;
+bool wake_up = false;
+bool new_time = false;
 Run_Mode run_mode = MODE_GRAPHICS;
 
 // Files named with "-f": opened for reading and kept open, nothing is read.
@@ -44,6 +51,7 @@ void wait_for_key() {
 }
 
 static void close_screen() {
+    if (TG_is_open()) TG_end();
 }
 
 void Exit(const char* message, int status) {
@@ -72,9 +80,11 @@ static void callback_signal_FPE(int signal) { fatal_signal("SIGFPE", signal); }
 static void callback_signal_SEGV(int signal) { fatal_signal("SIGSEGV", signal); }
 
 void Beep() {
+    if (use_bell) TG_beep();
 }
 
 void Beep_error() {
+    if (use_bell) TG_beep_error();
 }
 
 void swap_sides() {
@@ -91,6 +101,10 @@ void init_all() {
 // Command-line options: each is matched exactly; values follow their option.
 // An option whose values are missing at the end of the line is ignored, and
 // a file beyond the tenth "-f" is not opened.
+static bool headless = false;
+static const char* events_file = nullptr;
+static const char* screenshot_file = nullptr;
+
 static void read_command_line(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
@@ -102,9 +116,9 @@ static void read_command_line(int argc, char** argv) {
                 else std::fclose(f);
             }
         } else if (std::strcmp(a, "-silent") == 0) {
-            silent = 1;
+            silent = true;
         } else if (std::strcmp(a, "-icc") == 0 && has(2)) {
-            icc = 1;
+            icc = true;
             std::snprintf(icc_name, sizeof icc_name, "%s", argv[++i]);
             std::snprintf(icc_pass, sizeof icc_pass, "%s", argv[++i]);
             // keep the password out of the process listing
@@ -119,10 +133,16 @@ static void read_command_line(int argc, char** argv) {
         } else if (std::strcmp(a, "-bench") == 0) {
             run_mode = MODE_BENCH;
         } else if (std::strcmp(a, "-master") == 0) {
-            master = 1;
+            master = true;
         } else if (std::strcmp(a, "-slave") == 0 && has(1)) {
-            slave = 1;
+            slave = true;
             std::snprintf(slave_port, sizeof slave_port, "%s", argv[++i]);
+        } else if (std::strcmp(a, "-headless") == 0) {
+            headless = true;
+        } else if (std::strcmp(a, "-events") == 0 && has(1)) {
+            events_file = argv[++i];
+        } else if (std::strcmp(a, "-screenshot") == 0 && has(1)) {
+            screenshot_file = argv[++i];
         }
     }
 }
@@ -131,6 +151,10 @@ int main_code(int argc, char** argv) {
     std::signal(SIGFPE, callback_signal_FPE);
     std::signal(SIGSEGV, callback_signal_SEGV);
     read_command_line(argc, argv);
+    if (run_mode == MODE_GRAPHICS) {
+        if (headless) display_use_headless(events_file, screenshot_file);
+        TG_begin();
+    }
     player_type[0] = 0;
     player_type[1] = 1;
     init_all();
@@ -145,5 +169,7 @@ int main_code(int argc, char** argv) {
         bench_run(0);
         std::exit(0);
     }
+    main_graphics();
+    TG_end();
     std::exit(0);
 }

@@ -18,6 +18,12 @@ extern int32_t resign_score;    // starts at -10
 extern bool    use_extensions;  // starts set
 extern int32_t game_freq;       // starts at 1
 
+// Main-loop flags, set by many modules and acted on by the main loop.
+extern bool    new_pos;         // the board must be redrawn
+extern bool    calc_new_moves;  // the legal moves must be regenerated
+extern bool    wake_up;         // the computer has just moved: beep once
+extern bool    new_time;        // the clocks must be redrawn in full
+
 // The program's modes, chosen on the command line.
 enum Run_Mode { MODE_GRAPHICS, MODE_CONSOLE, MODE_UCI, MODE_BENCH };
 extern Run_Mode run_mode;

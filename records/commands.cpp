@@ -1,0 +1,144 @@
+#include "records/commands.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "control/command.h"
+#include "control/main.h"
+#include "records/annotate.h"
+#include "records/book.h"
+#include "records/bookbuild.h"
+#include "records/eco.h"
+#include "records/pgn.h"
+#include "records/polyglot.h"
+#include "records/tga.h"
+
+// The first argument of a command, "" when it is missing.
+static bool argument(const char* text, char* word) {
+  word[0] = 0;
+  return sscanf(text, "%*s%255s", word) == 1;
+}
+
+static bool missing(const char* keyword, const char* what) {
+  printf("warning: %s needs %s \n", keyword, what);
+  return true;
+}
+
+static bool do_load(const char* text) {
+  char name[256];
+  if (!argument(text, name)) return missing("load", "a book name");
+  if (load_book(name)) use_book = true;
+  return true;
+}
+
+static bool do_make(const char* text) {
+  char name[256];
+  if (!argument(text, name)) return missing("make", "a PGN file");
+  make_book_pgn(name);
+  return true;
+}
+
+static bool do_stdin(const char* text) {
+  char name[256] = "";
+  int freq = game_freq;
+  if (sscanf(text, "%*s%255s%d", name, &freq) < 1) return missing("stdin", "a book name");
+  game_freq = freq > 0 ? freq : 1;
+  make_book_from_stdin(name);
+  Exit("Normal program termination", 0);
+}
+
+static bool do_rebel(const char* text) {
+  char name[256];
+  if (!argument(text, name)) return missing("rebel", "a line file name");
+  make_book_rebel(name);
+  return true;
+}
+
+static bool do_ecoload(const char*) {
+  if (load_eco()) use_eco = true;
+  return true;
+}
+
+static bool do_ecomake(const char*) {
+  make_eco();
+  return true;
+}
+
+static bool do_game(const char* text) {
+  char name[256];
+  if (!argument(text, name)) return missing("game", "a PGN file");
+  read_pgn_games(name);
+  return true;
+}
+
+static bool do_annotate(const char* text) {
+  char name[256] = "";
+  int seconds = 5;
+  if (sscanf(text, "%*s%255s%d", name, &seconds) < 1) return missing("annotate", "an output file");
+  annotate(name, seconds);
+  return true;
+}
+
+static bool do_pgn2tga(const char* text) {
+  char pgn[256] = "", archive[256] = "";
+  if (sscanf(text, "%*s%255s%255s", pgn, archive) < 2)
+    return missing("pgn2tga", "a PGN file and an archive name");
+  pgn2tga(pgn, archive);
+  return true;
+}
+
+static bool do_tgaprint(const char* text) {
+  char name[256];
+  if (!argument(text, name)) return missing("tgaprint", "an archive name");
+  tgaprint(name);
+  return true;
+}
+
+static bool do_import(const char* text) {
+  char name[256];
+  if (!argument(text, name)) return missing("import", "a .bin book");
+  if (polyglot_import(name)) use_book = true;
+  return true;
+}
+
+static bool do_export(const char* text) {
+  char name[256];
+  if (!argument(text, name)) return missing("export", "a .bin file name");
+  polyglot_export(name);
+  return true;
+}
+
+static bool do_savebook(const char* text) {
+  char name[256], file[300];
+  if (!argument(text, name)) return missing("savebook", "a book name");
+  if (!book_hash.allocated || book_hash.on_disk()) {
+    printf("warning: there is no book in memory to save \n");
+    return true;
+  }
+  snprintf(file, sizeof file, "%s.htb", name);
+  book_hash.save(file);
+  return true;
+}
+
+static void set_virtual(const char* text) {
+  char value[80] = "";
+  sscanf(text, "%*s%*s%79s", value);
+  book_hash.virtual_mode = to_boolean(value);
+}
+
+void init_record_commands() {
+  add_command("pgn2tga", do_pgn2tga);
+  add_command("tgaprint", do_tgaprint);
+  add_command("load", do_load);
+  add_command("make", do_make);
+  add_command("stdin", do_stdin);
+  add_command("rebel", do_rebel);
+  add_command("ecoload", do_ecoload);
+  add_command("ecomake", do_ecomake);
+  add_command("game", do_game);
+  add_command("annotate", do_annotate);
+  add_command("import", do_import);
+  add_command("export", do_export);
+  add_command("savebook", do_savebook);
+  add_set_option("virtual", set_virtual);
+}

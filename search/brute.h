@@ -1,0 +1,58 @@
+#ifndef ZOLT_SEARCH_BRUTE_H
+#define ZOLT_SEARCH_BRUTE_H
+
+#include <cstdint>
+
+#include "search/minimax.h"
+
+// Root move tables, indexed by the move's position in the root move list.
+extern int           mv[MAX_ROOT];    // root indices in search order, best first
+extern int           dep[MAX_ROOT];   // iteration in which the value was last computed
+extern int           val[MAX_ROOT];   // value for the side to move at the root
+extern unsigned char bound[MAX_ROOT]; // driver's flag, seen from the position after the move
+
+extern int      depth_allowed;    // iterations run while idepth < depth_allowed
+extern int      idepth;           // current iteration, 0 first (quiescence only)
+extern int      full_depth;       // last completed iteration
+extern bool     stop_thinking;    // a stop was requested; every node returns 0
+extern bool     allow_stop_thinking; // polling may set stop_thinking
+extern int      clock_nodes;      // polling counter
+extern unsigned char computer_side; // side to move at the root
+extern bool     pondering;        // the running search is a pondering search
+extern uint32_t pondered_move0;   // the reply pondered on
+extern int      null_depth;       // plies of null-move reduction
+extern uint32_t principal_variation[100]; // line of the chosen move, NO_MOVE after its end
+extern double   bf_answer_time;   // seconds after the start when the chosen move first became best
+extern int      bf_answer_depth;  // iteration at that moment
+extern double   time_search;      // seconds the last search took
+extern bool     we_will_resign;   // the computer wants to resign
+
+// Search statistics, cleared at the start of each search. 64 bits wide so that
+// long analyses cannot overflow them.
+extern int64_t count_movegen, count_qmovegen, count_in_check_movegen;
+extern int64_t count_fnodes, count_lnodes, count_qnodes, count_eval;
+extern int64_t count_fail_low, count_fail_high;
+
+// Polled with the clock and input every 1001 nodes (null by default). The
+// engine-protocol mode sets it to read its input; returning true stops the
+// search like a key.
+extern bool (*search_input_hook)();
+// Called when Escape stops the search, with the side opposite the computer's,
+// so that the main loop can hand the computer's side to the human (null by
+// default).
+extern void (*search_escape_hook)(bool side);
+// Called at every read-out of the search (a new best move with marker '+', an
+// iteration's result with ' ') with the depth shown and the root index; the
+// engine-protocol mode prints its info lines from it (null by default).
+extern void (*search_report_hook)(int depth, char marker, int root_index);
+
+// Chooses the computer's move among the moves generated at the current ply:
+// `index` receives its slot in movelist. Nothing happens without moves.
+void brute_force_search(int& index, uint32_t preferred);
+// Searches the position after the reply the last search expected, on the
+// opponent's time.
+void ponder_brute_force_search(int& index);
+// The text of a search value: mate counts or pawns with three decimals.
+void sprint_val(char* buf, int v);
+
+#endif

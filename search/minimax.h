@@ -1,0 +1,38 @@
+#ifndef ZOLT_SEARCH_MINIMAX_H
+#define ZOLT_SEARCH_MINIMAX_H
+
+#include <cstdint>
+
+// Sizes of the per-root-move line tables: room for every legal move of any
+// chess position, and for lines of up to MAX_AD plies below the root.
+const int MAX_ROOT = 256;
+const int MAX_AD   = 100;
+
+const uint32_t NO_MOVE = 0xFFFFFFFFu; // ends a line, marks an empty killer slot
+
+// Special scores (a pawn is 1000, from the side to move's point of view).
+const int INFINITE_SCORE = 2000000;  // window limits and the starting best score
+const int MATE_SCORE     = 999999;   // mated at the root; ad - 999999 when mated ad plies below
+const int ILLEGAL_SCORE  = -999999;  // a move that left the mover's king attacked
+const int NO_STATIC_EVAL = 1999998;  // empty static_eval slot of a table entry
+
+extern int           ad;          // plies between the current position and the search root
+extern int           cm;          // root index of the move whose subtree is searched
+extern bool          in_pv;       // still walking down the previous iteration's main line
+extern uint32_t    (*pv)[MAX_AD];            // pv[c][d]: last completed line of root move c
+extern uint32_t    (*pvis)[MAX_AD][MAX_AD];  // pvis[c][d][d..]: best line found from distance d
+extern uint32_t    (*killer)[2];             // killer[d]: best and previous best move at distance d
+extern unsigned char dummy_bound; // receives the bound of the pre-search probes
+
+void init_minimax();
+
+// Fail-soft negamax alpha-beta over fractional depths (16 = one ply) with the
+// transposition table, null move, extensions and a staged move picker.
+// `bound` receives EXACT, or DEFINITE when the value rests on endgame
+// knowledge all along the best line. Returns 0 once stop_thinking is set.
+int minimax(int depth, int alpha, int beta, unsigned char& bound, bool allow_null);
+
+// The capture search below the horizon; `first` at the horizon itself.
+int q_search(int alpha, int beta, bool first);
+
+#endif

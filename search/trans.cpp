@@ -1,0 +1,132 @@
+#include "search/trans.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "control/main.h"
+#include "control/util.h"
+
+Trans_Hash trans_hash;
+
+// Byte offsets of the fields of an entry.
+enum {
+    T_KEY0 = 0, T_KEY1 = 4, T_VALUE = 8, T_VALUE2 = 12, T_DEPTH = 16, T_BOUND = 18,
+    T_MOVE = 19, T_STAMP = 23, T_STATIC = 24
+};
+
+void Trans_Hash::make(int n)
+{
+    if (n < 3) n = 3;
+    size = (uint32_t)prime_le_eq(n);
+    limit = (uint32_t)(size * 0.7);
+    first_modulus = size;
+    second_modulus = (uint32_t)prime_le((int32_t)size);
+    table = (char*)std::malloc((size_t)size * TRANS_ENTRY_SIZE);
+    if (table == nullptr) Exit("Out of memory", 1);
+    clear();
+    allocated = true;
+}
+
+void Trans_Hash::del()
+{
+    if (!allocated) return;
+    std::free(table);
+    table = nullptr;
+    allocated = false;
+}
+
+void Trans_Hash::clear()
+{
+    timestamp = 0;
+    for (uint32_t& c : timestamp_count) c = 0;
+    if (table != nullptr) std::memset(table, 0, (size_t)size * TRANS_ENTRY_SIZE);
+    used = 0;
+    writes = reads = write_steps = read_steps = hits = 0;
+}
+
+void Trans_Hash::inc_timestamp() { timestamp = (timestamp + 1) % 16; }
+
+double Trans_Hash::fill()
+{
+    if (size == 0) return 0.0;
+    return timestamp_count[timestamp] * 100.0 / size;
+}
+
+void Trans_Hash::report()
+{
+    std::printf("hash: %d hits   ", (int)hits);
+    if (writes > 0) std::printf("%.1f steps/write   ", (double)write_steps / writes);
+    else std::printf("no writes   ");
+    if (reads > 0) std::printf("%.1f steps/read   ", (double)read_steps / reads);
+    else std::printf("no reads   ");
+    std::printf("load %.0f%% \n", size ? timestamp_count[timestamp] * 100.0 / size : 0.0);
+    for (int i = 0; i < 16; i++) std::printf("%d ", (int)timestamp_count[(timestamp + i) % 16]);
+    std::printf("\n");
+}
+
+char* Trans_Hash::address_r(const uint32_t key[2], bool& found)
+{
+    return stamped_address<TRANS_ENTRY_SIZE, T_STAMP>(*this, key, found);
+}
+
+void Trans_Hash::check()
+{
+    for (uint32_t i = 0; i < size && table != nullptr; i++)
+        if (table[(size_t)i * TRANS_ENTRY_SIZE + T_BOUND] & ON_PATH) std::printf(".");
+    std::printf("\n");
+}
+
+bool read_trans(char*& entry, const uint32_t* key, int& value, int& value2, short& depth,
+                uint32_t& move, unsigned char& bound, int& static_eval)
+{
+    Trans_Hash& t = trans_hash;
+    if (!t.allocated) {
+        entry = nullptr;
+        return false;
+    }
+    bool found;
+    char* e = t.address_r(key, found);
+    entry = e;
+    if (!found) return false;
+    value = (int)hash_get32(e + T_VALUE);
+    value2 = (int)hash_get32(e + T_VALUE2);
+    int16_t d;
+    std::memcpy(&d, e + T_DEPTH, 2);
+    depth = d;
+    bound = (unsigned char)e[T_BOUND];
+    move = hash_get32(e + T_MOVE);
+    static_eval = (int)hash_get32(e + T_STATIC);
+    unsigned char stamp = (unsigned char)e[T_STAMP];
+    if (stamp != t.timestamp) {
+        t.timestamp_count[stamp & 15]--;
+        e[T_STAMP] = (char)t.timestamp;
+        t.timestamp_count[t.timestamp]++;
+    }
+    return true;
+}
+
+void write_trans(char*& entry, const uint32_t* key, int value, int value2, short depth,
+                 uint32_t move, unsigned char bound, int static_eval)
+{
+    Trans_Hash& t = trans_hash;
+    char* e = entry;
+    if (e == nullptr) return;
+    t.writes++;
+    t.write_steps++;
+    const bool reused = (hash_get32(e + T_KEY0) | hash_get32(e + T_KEY1)) != 0;
+    if (!reused) t.used++;
+    hash_put32(e + T_KEY0, key[0]);
+    hash_put32(e + T_KEY1, key[1]);
+    hash_put32(e + T_VALUE, (uint32_t)value);
+    hash_put32(e + T_VALUE2, (uint32_t)value2);
+    int16_t d = depth;
+    std::memcpy(e + T_DEPTH, &d, 2);
+    e[T_BOUND] = (char)bound;
+    hash_put32(e + T_MOVE, move);
+    hash_put32(e + T_STATIC, (uint32_t)static_eval);
+    unsigned char stamp = (unsigned char)e[T_STAMP];
+    if (reused && stamp == t.timestamp) return;
+    if (reused) t.timestamp_count[stamp & 15]--;
+    e[T_STAMP] = (char)t.timestamp;
+    t.timestamp_count[t.timestamp]++;
+}

@@ -135,6 +135,7 @@ int uci_move_budget(int left, int increment, int moves_to_go)
 
 static std::string input_buffer;
 static bool input_closed = false;
+static bool input_in_use = false;         // uci_main reads standard input
 static std::deque<std::string> pending;   // lines that arrived during a search
 
 // Moves any complete lines from the file descriptor into line; waits up to
@@ -393,8 +394,11 @@ static void line_during_search(const std::string& line)
 static bool uci_poll()
 {
     std::string line;
-    while (next_input_line(line, 0)) line_during_search(line);
-    if (input_closed && input_buffer.empty()) stop_requested = quit_requested = true;
+    if (input_in_use) {
+        while (next_input_line(line, 0)) line_during_search(line);
+        // the GUI has gone: there is nobody to answer
+        if (input_closed && input_buffer.empty()) stop_requested = quit_requested = true;
+    }
     if (stop_requested) return true;
     if (!ponder_mode && deadline >= 0 && Time() >= deadline) return true;
     if (node_limit > 0 && nodes_searched() >= node_limit) return true;
@@ -475,7 +479,7 @@ static void command_go(const char* line)
     depth_allowed = saved_depth;
 
     // in ponder and infinite mode the answer waits for "stop" or "ponderhit"
-    while ((ponder_mode || infinite_mode) && !stop_requested) {
+    while ((ponder_mode || infinite_mode) && !stop_requested && input_in_use) {
         std::string l;
         if (!next_input_line(l, -1)) {
             if (input_closed) stop_requested = quit_requested = true;
@@ -574,6 +578,7 @@ int uci_main()
         uci_set_output(protocol);
     }
     silent = true;
+    input_in_use = true;
     uci_settings();
     setup_initial_position();
     std::string line;

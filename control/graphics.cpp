@@ -3,6 +3,7 @@
 #include "control/command.h"
 #include "control/file.h"
 #include "control/main.h"
+#include "position/setup.h"
 #include "toolkit/tgraphix.h"
 
 // The settings every run starts from, before the settings file.
@@ -24,6 +25,7 @@ static void builtin_settings() {
 }
 
 void main_graphics() {
+    setup_initial_position();
     builtin_settings();
     TG_show_mouse();
     while (!quit && !TG_quit_requested) {

@@ -12,6 +12,18 @@
 #include "control/language.h"
 #include "control/graphics.h"
 #include "control/rand.h"
+#include "control/command.h"
+#include "control/file.h"
+#include "control/util.h"
+#include "eval/eval.h"
+#include "eval/phase.h"
+#include "position/bitboard.h"
+#include "position/board.h"
+#include "position/fen.h"
+#include "position/move.h"
+#include "position/playmove.h"
+#include "records/book.h"
+#include "search/trans.h"
 #include "control/uci.h"
 #include "platform/display.h"
 #include "search/time.h"
@@ -93,8 +105,52 @@ void swap_sides() {
     player_type[1] = t;
 }
 
+static void print_square(int sq) {
+    if (sq == 255 || (sq & 0x88)) std::printf("xx");
+    else std::printf("%c%c", 'a' + (sq & 7), '1' + (sq >> 4));
+}
+
+void report() {
+    if (use_trans) trans_hash.report();
+    if (use_book) book_hash.report();
+    std::printf("game_phase = %s \n", game_phase_string[game_phase]);
+    if (game_phase == 1) print_boolean("use_book = ", use_book, "\n");
+    if (game_phase == 4) std::printf("endgame_type = %s \n", endgame_type_string[endgame_type]);
+    std::printf("ep_sq = ");
+    print_square(stp->ep_sq);
+    std::printf("   castle = ");
+    print_binary(stp->castle, 4);
+    std::printf("   number_of_moves = %d", stp->last_move - stp->first_move);
+    std::printf("   trans_num = %d", stp->trans_num);
+    std::printf("\n");
+    std::printf("k_sq material piece_power act pawns \n");
+    for (int s = 0; s < 2; s++) {
+        print_square(stp->k_sq[s]);
+        std::printf(" %d %d %d ", stp->material[s], stp->piece_power[s], stp->act[s]);
+        for (int f = 0; f < 8; f++) std::printf("%d ", stp->pawns[s][f]);
+        std::printf("\n");
+    }
+    for (int f = 7; f >= 0; f--) {
+        print_binary(stp->pawns[WHITE][f], 8);
+        print_binary(stp->pawns[BLACK][f], 8);
+        std::printf("\n");
+    }
+    std::printf("color_pawn %d %d %d %d \n", stp->color_pawn[WHITE][0], stp->color_pawn[WHITE][1],
+                stp->color_pawn[BLACK][0], stp->color_pawn[BLACK][1]);
+    for (int s = 0; s < 2; s++)
+        std::printf("psv[%s] = %d %d %d \n", s == WHITE ? "WHITE" : "BLACK", stp->psv[0][s],
+                    stp->psv[1][s], stp->psv[2][s]);
+}
+
 void init_all() {
+    init_main();
     init_language();
+    init_fen();
+    init_board();
+    init_bitboard();
+    init_move();
+    init_playmove();
+    init_eval();
     init_time();
 }
 
@@ -105,12 +161,12 @@ static bool headless = false;
 static const char* events_file = nullptr;
 static const char* screenshot_file = nullptr;
 
-static void read_command_line(int argc, char** argv) {
+void read_command_line(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
         auto has = [&](int n) { return i + n < argc; };
         if (std::strcmp(a, "-f") == 0 && has(1)) {
-            FILE* f = std::fopen(argv[++i], "r");
+            FILE* f = zolt_fopen(argv[++i], "r");
             if (f != nullptr) {
                 if (open_file_count < 10) open_files[open_file_count++] = f;
                 else std::fclose(f);

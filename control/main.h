@@ -29,6 +29,9 @@ enum Run_Mode { MODE_GRAPHICS, MODE_CONSOLE, MODE_UCI, MODE_BENCH };
 extern Run_Mode run_mode;
 
 int  main_code(int argc, char** argv);
+// Reads the options of the command line into the globals above; unknown
+// arguments are skipped, an option missing its values at the end is ignored.
+void read_command_line(int argc, char** argv);
 // Fatal exit: closes the screen; a non-empty message is printed with "key:"
 // and one key (or the end of input) is awaited; ends with status.
 [[noreturn]] void Exit(const char* message, int status);

@@ -38,6 +38,7 @@ static std::string last_error;
 
 // The virtual clock; every reading moves it on by a millisecond.
 static int64_t virtual_source() { return virtual_ms++; }
+static bool virtual_installed = false;
 
 int64_t headless_clock() { return virtual_ms; }
 void headless_clock_set(int64_t ms) { virtual_ms = ms; }
@@ -99,7 +100,8 @@ void headless_push_key(int code) {
 
 void headless_push_wait(int ms) {
     if (ms < 0) return;
-    if (due_base < clock_ms()) due_base = clock_ms();
+    int64_t now = clock_ms();
+    if (due_base < now) due_base = now;
     due_base += ms;
 }
 
@@ -202,7 +204,7 @@ bool headless_parse_line(const char* line, char* error, int error_size) {
             set_error(error, error_size, "wait needs a number of milliseconds");
             return false;
         }
-        due_base += ms;
+        headless_push_wait(ms);
     } else if (cmd == "move") {
         if (w.size() != 3 || !parse_point(w[1], w[2], &x, &y)) {
             set_error(error, error_size, "move needs X (0..639) and Y (0..479)");
@@ -291,14 +293,23 @@ bool headless_load_script(const char* path, char* error, int error_size) {
 
 bool headless_open(const char* events_file) {
     last_error.clear();
+    // a fresh start: nothing queued, logged or hooked from an earlier opening
+    queue.clear();
+    tones.clear();
+    shots = 0;
+    idle_hook = nullptr;
+    script_x = 320;
+    script_y = 240;
     clock_set_source(virtual_source);
+    virtual_installed = true;
+    due_base = virtual_ms;
     script_mode = events_file != nullptr;
     if (script_mode) {
         char error[500];
-        due_base = virtual_ms;
         if (!headless_load_script(events_file, error, sizeof error)) {
             last_error = error;
             clock_set_source(nullptr);
+            virtual_installed = false;
             return false;
         }
     }
@@ -306,6 +317,8 @@ bool headless_open(const char* events_file) {
 }
 
 void headless_close() {
+    if (virtual_installed) clock_set_source(nullptr);
+    virtual_installed = false;
     live_frame = nullptr;
     live_palette = nullptr;
 }
@@ -339,11 +352,7 @@ static bool take(Display_Event& event, bool waiting) {
         }
         Item& head = queue.front();
         if (head.due > clock_ms()) {
-            if (!waiting) {
-                if (idle_hook) idle_hook();
-                else virtual_ms++;
-                return false;
-            }
+            if (!waiting) return false;
             if (head.due > virtual_ms) virtual_ms = head.due;
         }
         Item item = head;
@@ -360,7 +369,8 @@ static bool take(Display_Event& event, bool waiting) {
 
 bool headless_poll(Display_Event& event) {
     if (take(event, false)) return true;
-    if (queue.empty() && !idle_hook) virtual_ms++;
+    if (idle_hook) idle_hook();
+    else virtual_ms++;
     return false;
 }
 

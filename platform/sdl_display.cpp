@@ -225,8 +225,16 @@ bool window_poll(Display_Event& event) {
         pending_text.pop_front();
         return true;
     }
+    // The search polls thousands of times a second; asking the system for
+    // new input every 2 ms is enough and keeps the polls cheap.
+    static Uint32 last_pump = 0;
+    Uint32 now = SDL_GetTicks();
+    if (now - last_pump >= 2) {
+        SDL_PumpEvents();
+        last_pump = now;
+    }
     SDL_Event sdl;
-    while (SDL_PollEvent(&sdl)) {
+    while (SDL_PeepEvents(&sdl, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (sdl_translate_event(sdl, event)) return true;
         handle_window_event(sdl);
     }

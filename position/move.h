@@ -58,8 +58,8 @@ void sprint_move(char* buffer, uint32_t move);
 void sprint_move_english(char* buffer, uint32_t move);
 void sprint_move_implementation(char* buffer, uint32_t move, int language);
 
-bool ascii2move(const char* text, int& index);
-int ascii2move_count(const char* text, int& index);
+bool ascii2move(const char* move_text, int& index);
+int ascii2move_count(const char* move_text, int& index);
 bool find_move(int from, int to, int& index);
 bool find_move(int piece, int promotion, int from_file, int from_rank, int to_file, int to_rank,
                int& index);

@@ -1,6 +1,7 @@
 #include "search/time.h"
 
 #include "platform/clock.h"
+#include "position/board.h"
 
 int32_t time_program_start = 0;
 int32_t time_init = 60;
@@ -25,3 +26,13 @@ int CPU_Time() { return Time(); }
 
 bool out_of_time() { return Time() - time_start >= time_allowed * 1000; }
 
+// A fortieth of the remaining time in whole seconds plus the increment; an
+// allowance of 0 becomes the increment plus one second.
+void set_allowed_time() {
+    if (use_clock) {
+        time_allowed = time_left[side] / 40000 + time_inc;
+        if (time_allowed == 0) time_allowed = time_inc + 1;
+    } else {
+        time_allowed = time_move;
+    }
+}

@@ -90,6 +90,7 @@ void TG_begin() {
     if (is_open) return;
     // graphics mode
     if (!display_open()) {
+        if (display_is_headless()) Exit(display_error(), 1);
         char message[400];
         snprintf(message, sizeof message, "%s; start Zolt with -headless to run it without a window",
                  display_error());
@@ -97,6 +98,8 @@ void TG_begin() {
     }
     is_open = true;
     TG_quit_requested = false;
+    TG_sticky_key_flag = TG_sticky_key_set = false;
+    TG_sticky_key_val = 0;
     quit_key_sent = false;
     reads_after_quit = 0;
     queued.clear();
@@ -300,9 +303,11 @@ void TG_present() {
     last_present = clock_monotonic_ms();
 }
 
-// While the program polls, the screen is shown at most every 15 ms of real time.
+// While the program polls (the search does so every 1001 nodes), the screen
+// is shown at most every 25 ms of real time: showing it costs about a
+// millisecond with a software renderer.
 static void present_if_due() {
-    if (dirty && clock_monotonic_ms() - last_present >= 15) TG_present();
+    if (dirty && clock_monotonic_ms() - last_present >= 25) TG_present();
 }
 
 bool TG_save_screenshot(const char* path) {

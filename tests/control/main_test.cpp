@@ -4,6 +4,7 @@
 
 #include "control/main.h"
 #include "platform/clock.h"
+#include "position/board.h"
 #include "search/time.h"
 
 TEST(ExitDeathTest, EmptyMessageEndsAtOnceWithoutKeyPrompt) {
@@ -57,3 +58,50 @@ TEST(Clock, OutOfTimeAtExactlyTheAllowance) {
     EXPECT_TRUE(out_of_time());
 }
 
+TEST(Clock, AllowedTimeRule) {
+    struct Case { bool clock; int32_t left_ms; int32_t inc; int32_t expected; };
+    const Case cases[] = {
+        {true, 300000, 2, 9},   // five minutes, 2 s increment
+        {true, 30000, 0, 1},    // half a minute, no increment: 0 becomes 1
+        {true, 39999, 3, 3},    // just under 40 s with 3 s increment
+        {true, -50000, 0, -1},  // overdrawn clock: negative allowance
+        {false, 300000, 5, 7},  // without a clock: time_move
+    };
+    for (const Case& c : cases) {
+        use_clock = c.clock;
+        side = 1;
+        time_left[1] = c.left_ms;
+        time_left[0] = 123456789;
+        time_inc = c.inc;
+        time_move = 7;
+        set_allowed_time();
+        EXPECT_EQ(time_allowed, c.expected) << c.left_ms << " ms, inc " << c.inc;
+    }
+}
+
+TEST(Start, CommandLineOptions) {
+    char a0[] = "zolt", a1[] = "-unknown", a2[] = "-silent", a3[] = "-icc", a4[] = "me",
+         a5[] = "secret", a6[] = "-sockbuf", a7[] = "10", a8[] = "20", a9[] = "-slave",
+         a10[] = "5000", a11[] = "-f", a12[] = "/dev/null", a13[] = "-master";
+    char* argv[] = {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13};
+    read_command_line(14, argv);
+    EXPECT_TRUE(silent);
+    EXPECT_TRUE(icc);
+    EXPECT_STREQ(icc_name, "me");
+    EXPECT_STREQ(icc_pass, "secret");
+    EXPECT_STREQ(a5, "******");  // the password does not stay visible in the process list
+    EXPECT_EQ(icc_in, 10);
+    EXPECT_EQ(icc_out, 20);
+    EXPECT_TRUE(slave);
+    EXPECT_STREQ(slave_port, "5000");
+    EXPECT_TRUE(master);
+}
+
+TEST(Start, OptionMissingItsValuesIsIgnored) {
+    char a0[] = "zolt", a1[] = "-icc", a2[] = "me";
+    char* argv[] = {a0, a1, a2};
+    icc = false;
+    read_command_line(3, argv);
+    EXPECT_FALSE(icc);
+    EXPECT_STREQ(icc_name, "");
+}

@@ -1,0 +1,262 @@
+#include "position/board.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "control/command.h"
+#include "control/main.h"
+#include "eval/eval.h"
+#include "eval/phase.h"
+#include "position/bitboard.h"
+#include "position/move.h"
+#include "position/playmove.h"
+
+Piece_Bitboards* bbs = nullptr;
+Piece_List* piece_list[2] = {nullptr, nullptr};
+uint8_t* pawn_list[2] = {nullptr, nullptr};
+Stack* stack = nullptr;
+Stack* stp = nullptr;
+Stack* stp1 = nullptr;
+int32_t ply = 0;
+int32_t ply_offset = 0;
+uint8_t side = WHITE;
+
+uint8_t board[128];
+uint8_t piece_offset[128];
+uint8_t pawn_offset[128];
+
+uint8_t castle_side[2] = {2, 2};
+
+const int direction[2] = {1, -1};
+const int first_row[2] = {0, 112};
+const int next_row[2] = {16, -16};
+
+int32_t piece_index[256];
+char board_piece_name[2][256];
+uint8_t sqval[8][256];
+
+// Square values: 1 on the rim, 3 on the ring c3-f3-f6-c6, 5 in the centre.
+const uint8_t sqval_def[64] = {
+    1, 1, 1, 1, 1, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1,
+    1, 1, 3, 3, 3, 3, 1, 1,
+    1, 1, 3, 5, 5, 3, 1, 1,
+    1, 1, 3, 5, 5, 3, 1, 1,
+    1, 1, 3, 3, 3, 3, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1,
+};
+
+template <typename T>
+static T* allocate(size_t count) {
+    T* p = static_cast<T*>(std::calloc(count, sizeof(T)));
+    if (p == nullptr) Exit("Out of memory", 0);
+    return p;
+}
+
+void init_main() {
+    bbs = allocate<Piece_Bitboards>(BBS_SIZE);
+    piece_list[WHITE] = allocate<Piece_List>(PIECE_LIST_SIZE);
+    piece_list[BLACK] = allocate<Piece_List>(PIECE_LIST_SIZE);
+    pawn_list[WHITE] = allocate<uint8_t>(PAWN_LIST_SIZE);
+    pawn_list[BLACK] = allocate<uint8_t>(PAWN_LIST_SIZE);
+    stack = allocate<Stack>(STACK_SIZE);
+    stp = stack;
+    ply = 0;
+    for (bool& d : debug) d = false;
+}
+
+void init_board() {
+    std::memset(board_piece_name, ' ', sizeof(board_piece_name));
+    const uint8_t codes[6] = {PAWN, KNIGHT, BISHOP, ROOK, QUEEN, KING};
+    const char white_names[] = "oNBRQK";
+    const char black_names[] = "xnbrqk";
+    for (int i = 0; i < 6; i++) {
+        board_piece_name[WHITE][codes[i]] = white_names[i];
+        board_piece_name[BLACK][codes[i]] = black_names[i];
+    }
+
+    for (int32_t& p : piece_index) p = 7;
+    piece_index[KING] = 0;
+    piece_index[QUEEN] = 1;
+    piece_index[ROOK] = 2;
+    piece_index[BISHOP] = 3;
+    piece_index[KNIGHT] = 4;
+    piece_index[PAWN] = 5;
+    piece_index[64] = 6;
+    piece_index[0] = 7;
+
+    for (int f = 0; f < 8; f++) {
+        for (int m = 0; m < 256; m++) {
+            int sum = 0;
+            for (int r = 0; r < 8; r++)
+                if (m & (1 << r)) sum += sqval_def[8 * r + f];
+            sqval[f][m] = uint8_t(sum);
+        }
+    }
+}
+
+void print_board() {
+    if (silent) return;
+    determine_phase();
+    eval(true);
+    std::printf("  +-----------------+ %s        ", side == BLACK ? "o" : " ");
+    print_phase();
+    for (int rank = 7; rank >= 0; rank--) {
+        std::printf("%d | ", rank + 1);
+        for (int file = 0; file < 8; file++) {
+            int sq = 16 * rank + file;
+            if (board[sq] != 0) {
+                int colour = bb_test(stp->occupied[BLACK], sq) ? BLACK : WHITE;
+                std::printf("%c ", board_piece_name[colour][board[sq]]);
+            } else {
+                std::printf("%c ", (rank + file) % 2 == 0 ? '.' : ' ');
+            }
+        }
+        std::printf("|  ");
+        if (rank == 7) std::printf("        %s", eval_title);
+        if (rank == 6) std::printf("        %s", eval_info);
+        std::printf("\n");
+    }
+    std::printf("  +-----------------+ %s", side == WHITE ? "o \n" : "\n");
+    std::printf("    A B C D E F G H \n");
+    std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------------------
+// Invariant check
+
+static bool report_fault(const char* what) {
+    std::printf("position_is_ok: %s differs at ply %d\n", what, ply);
+    return false;
+}
+
+bool position_is_ok() {
+    const Stack* s = stp;
+    if (stp != stack + ply) return report_fault("stp");
+    if (ply < 0 || ply >= STACK_SIZE) return report_fault("ply");
+
+    Bitboard occ[2] = {{0}, {0}}, pawns[2] = {{0}, {0}};
+    int counts[2][5] = {};   // queens, rooks, light bishops, dark bishops, knights
+    int material[2] = {0, 0}, power[2] = {-2, -2};
+    uint8_t files[19] = {};
+    uint8_t colour_pawns[2][2] = {};
+    int psv[3][2] = {};
+
+    for (int c = 0; c < 2; c++) {
+        const Piece_List* begin = s->piece_begin[c];
+        const Piece_List* end = s->piece_end[c];
+        if (begin < piece_list[c] || end > piece_list[c] + PIECE_LIST_SIZE || end <= begin)
+            return report_fault("piece list bounds");
+        if (begin->code != KING) return report_fault("king at piece list entry 0");
+        if (s->k_sq[c] != begin->square) return report_fault("k_sq");
+        for (const Piece_List* p = begin; p < end; p++) {
+            int sq = p->square;
+            if (!on_board(sq)) return report_fault("piece square");
+            if (board[sq] != p->code) return report_fault("board of a piece");
+            if (piece_offset[sq] != p - begin) return report_fault("piece_offset");
+            if (bb_test(occ[0], sq) || bb_test(occ[1], sq)) return report_fault("double occupancy");
+            bb_set(occ[c], sq);
+            material[c] += piece_val[p->code];
+            power[c] += piece_power_val[p->code];
+            switch (p->code) {
+                case QUEEN: counts[c][0]++; break;
+                case ROOK: counts[c][1]++; break;
+                case BISHOP: counts[c][square_color(sq) ? 3 : 2]++; break;
+                case KNIGHT: counts[c][4]++; break;
+                case KING: break;
+                default: return report_fault("piece code");
+            }
+            for (int k = 0; k < 3; k++) psv[k][c] += piece_square_table[c][piece_index[p->code]][sq][k];
+        }
+        const uint8_t* pb = s->pawn_begin[c];
+        const uint8_t* pe = s->pawn_end[c];
+        if (pb < pawn_list[c] || pe > pawn_list[c] + PAWN_LIST_SIZE || pe < pb)
+            return report_fault("pawn list bounds");
+        for (const uint8_t* p = pb; p < pe; p++) {
+            int sq = *p;
+            if (!on_board(sq)) return report_fault("pawn square");
+            if (board[sq] != PAWN) return report_fault("board of a pawn");
+            if (pawn_offset[sq] != p - pb) return report_fault("pawn_offset");
+            if (bb_test(occ[0], sq) || bb_test(occ[1], sq)) return report_fault("double occupancy");
+            bb_set(occ[c], sq);
+            bb_set(pawns[c], sq);
+            material[c] += piece_val[PAWN];
+            files[1 + 9 * c + file_of(sq)]++;
+            colour_pawns[c][square_color(sq)]++;
+        }
+    }
+    for (int sq = 0; sq < 128; sq++) {
+        if (!on_board(sq)) continue;
+        bool occupied = bb_test(occ[0], sq) || bb_test(occ[1], sq);
+        if (occupied != (board[sq] != 0)) return report_fault("board of an empty square");
+    }
+    for (int c = 0; c < 2; c++) {
+        if (s->occupied[c].bits != occ[c].bits) return report_fault("occupied");
+        if (s->pawns[c].bits != pawns[c].bits) return report_fault("pawns");
+        if (s->queens[c] != counts[c][0]) return report_fault("queens");
+        if (s->rooks[c] != counts[c][1]) return report_fault("rooks");
+        if (s->light_bishops[c] != counts[c][2]) return report_fault("light_bishops");
+        if (s->dark_bishops[c] != counts[c][3]) return report_fault("dark_bishops");
+        if (s->knights[c] != counts[c][4]) return report_fault("knights");
+        if (s->material[c] != material[c]) return report_fault("material");
+        if (s->piece_power[c] != power[c]) return report_fault("piece_power");
+        for (int k = 0; k < 3; k++)
+            if (s->psv[k][c] != psv[k][c]) return report_fault("psv");
+        if (s->color_pawn[c][0] != colour_pawns[c][0] || s->color_pawn[c][1] != colour_pawns[c][1])
+            return report_fault("color_pawn");
+        if (s->pawn_files[c] != s->pawn_file_count + 1 + 9 * c) return report_fault("pawn_files");
+    }
+    if (std::memcmp(s->pawn_file_count, files, sizeof(files)) != 0) return report_fault("pawn_file_count");
+    if (s->occupied_all.bits != (occ[0].bits | occ[1].bits)) return report_fault("occupied_all");
+
+    uint32_t key[2], pawn_key[2];
+    encode_position(key, pawn_key);
+    if (key[0] != s->pos_key[0] || key[1] != s->pos_key[1]) return report_fault("pos_key");
+    if (pawn_key[0] != s->pawn_key[0] || pawn_key[1] != s->pawn_key[1]) return report_fault("pawn_key");
+
+    // Attack records: recompute each into a scratch record and compare.
+    Stack scratch = *s;
+    Piece_Bitboards fresh[64];
+    Bitboard attacked[2] = {{0}, {0}};
+    for (int c = 0; c < 2; c++) {
+        for (const Piece_List* p = s->piece_begin[c]; p < s->piece_end[c]; p++) {
+            if (p->bb < bbs + 1 || p->bb >= s->bb_next) return report_fault("attack record pointer");
+            Piece_List copy = *p;
+            scratch.bb_next = fresh;
+            compute_bitboard(c == BLACK, &copy, &scratch);
+            if (std::memcmp(&fresh[0], p->bb, sizeof(Piece_Bitboards)) != 0)
+                return report_fault("attack record");
+            if (copy.control != p->control) return report_fault("control");
+            attacked[c].bits |= p->bb->all.bits;
+        }
+    }
+    for (int c = 0; c < 2; c++)
+        if (s->attacked[c].bits != attacked[c].bits) return report_fault("attacked");
+    if (s->bb_next > bbs + BBS_SIZE) return report_fault("bb_next");
+
+    int me = side, other = side ^ 1;
+    bool check = bb_test(attacked[other], s->k_sq[me]);
+    bool into = bb_test(attacked[me], s->k_sq[other]);
+    // pawn attacks on the kings
+    for (int c = 0; c < 2; c++) {
+        int king = s->k_sq[c];
+        int enemy = c ^ 1;
+        int from_rank = rank_of(king) + (enemy == WHITE ? -1 : 1);
+        if (from_rank < 0 || from_rank > 7) continue;
+        for (int df = -1; df <= 1; df += 2) {
+            int f = file_of(king) + df;
+            if (f < 0 || f > 7) continue;
+            if (bb_test(pawns[enemy], 16 * from_rank + f)) {
+                if (c == me) check = true;
+                else into = true;
+            }
+        }
+    }
+    if (s->in_check != check) return report_fault("in_check");
+    if (s->moved_into_check != into) return report_fault("moved_into_check");
+    if (s->first_move < 0 || s->last_move < s->first_move || s->last_move > MOVELIST_SIZE)
+        return report_fault("move list bounds");
+    return true;
+}

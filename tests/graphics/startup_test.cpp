@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/display.h"
+#include "toolkit/tgraphix.h"
+
+// Runs TG_begin in a child process whose console output goes to a file and
+// whose standard input is empty, and gives back what it printed.
+static std::string begin_output(const char* file) {
+    FILE* f = fopen(file, "r");
+    std::string text;
+    if (!f) return text;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, f)) text += buffer;
+    fclose(f);
+    return text;
+}
+
+static void begin_quietly(const char* file) {
+    if (!freopen(file, "w", stdout) || !freopen("/dev/null", "r", stdin) ||
+        !freopen("/dev/null", "w", stderr))
+        abort();
+    TG_begin();
+    exit(3);   // not reached when TG_begin fails
+}
+
+TEST(StartupDeathTest, NoWindowNamesTheHeadlessOption) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    remove("no_window.txt");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+            begin_quietly("no_window.txt");
+        },
+        ::testing::ExitedWithCode(1), "");
+    std::string text = begin_output("no_window.txt");
+    EXPECT_NE(text.find("-headless"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\n'), text.rfind('\n')) << "one line: " << text;
+}
+
+TEST(StartupDeathTest, BadEventsFileNamesTheLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    remove("bad_events.txt");
+    EXPECT_EXIT(
+        {
+            display_use_headless(TEST_DATA_DIR "/graphics/bad.events", nullptr);
+            begin_quietly("bad_events.txt");
+        },
+        ::testing::ExitedWithCode(1), "");
+    std::string text = begin_output("bad_events.txt");
+    EXPECT_NE(text.find("bad.events line 3: click"), std::string::npos) << text;
+    EXPECT_EQ(text.find("-headless"), std::string::npos) << text;
+}

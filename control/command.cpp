@@ -21,6 +21,7 @@
 #include "position/movegen.h"
 #include "position/playmove.h"
 #include "position/setup.h"
+#include "records/book.h"
 #include "search/brute.h"
 #include "search/time.h"
 #include "search/trans.h"
@@ -65,18 +66,11 @@ struct Set_Row {
     char       name[24];
     set_action action;
 };
-struct Size_Row {
-    char        name[24];
-    size_action action;
-};
-
 static const int MAX_EXTRA_ROWS = 48;
 static Command_Row extra_commands[MAX_EXTRA_ROWS];
 static int         extra_command_count = 0;
 static Set_Row     extra_sets[MAX_EXTRA_ROWS];
 static int         extra_set_count = 0;
-static Size_Row    extra_sizes[8];
-static int         extra_size_count = 0;
 
 static Command_Row* find_command(const char* keyword)
 {
@@ -112,19 +106,6 @@ void add_set_option(const char* name, set_action action)
     }
     if (extra_set_count >= MAX_EXTRA_ROWS) return;
     Set_Row& row = extra_sets[extra_set_count++];
-    snprintf(row.name, sizeof row.name, "%s", name);
-    row.action = action;
-}
-
-void add_size_table(const char* name, size_action action)
-{
-    for (int i = 0; i < extra_size_count; i++)
-        if (!strcmp(extra_sizes[i].name, name)) {
-            extra_sizes[i].action = action;
-            return;
-        }
-    if (extra_size_count >= 8) return;
-    Size_Row& row = extra_sizes[extra_size_count++];
     snprintf(row.name, sizeof row.name, "%s", name);
     row.action = action;
 }
@@ -327,9 +308,8 @@ static void set_table_size(const char* line)
         if (pawn_hash_size < 1) pawn_hash_size = 1;
         pawn_hash.del();
         pawn_hash.make(pawn_hash_size);
-    } else {
-        for (int i = 0; i < extra_size_count; i++)
-            if (!strcmp(table, extra_sizes[i].name)) extra_sizes[i].action(bytes);
+    } else if (!strcmp(table, "book_hash")) {
+        book_hash_size = bytes / 12;
     }
 }
 

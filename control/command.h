@@ -70,13 +70,8 @@ int  to_memory_size(char* word);
 typedef bool (*command_action)(const char* text);   // result is do_command's
 typedef void (*set_action)(const char* text);
 
-typedef void (*size_action)(int bytes);
-
 void add_command(const char* keyword, command_action action);
 void add_set_option(const char* name, set_action action);
-// "set size NAME amount" for a table other than trans_hash and pawn_hash
-// (e.g. book_hash); the action receives the amount in bytes.
-void add_size_table(const char* name, size_action action);
 // A row registered for "language" runs after the language has been stored
 // (the menu's set_language redraws the screen texts).
 

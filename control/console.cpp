@@ -15,8 +15,10 @@
 #include "position/fen.h"
 #include "position/move.h"
 #include "position/movegen.h"
+#include "position/perft.h"
 #include "position/playmove.h"
 #include "position/setup.h"
+#include "records/commands.h"
 #include "search/brute.h"
 #include "search/time.h"
 #include "search/trans.h"
@@ -34,20 +36,6 @@ void engine_settings()
 // ---------------------------------------------------------------------------
 // perft
 
-long long perft_count(int depth)
-{
-    if (depth <= 0) return 1;
-    movegen();
-    const int first = stp->first_move, last = stp->last_move;
-    long long n = 0;
-    for (int i = first; i < last; i++) {
-        if (!playmove(movelist[i])) continue;
-        if (!stp->moved_into_check) n += depth == 1 ? 1 : perft_count(depth - 1);
-        undomove();
-    }
-    return n;
-}
-
 long long perft_report(int depth, bool per_move)
 {
     const int start = Time();
@@ -59,7 +47,7 @@ long long perft_report(int depth, bool per_move)
         const int first = stp->first_move, last = stp->last_move;
         for (int i = first; i < last; i++) {
             if (!playmove(movelist[i])) continue;
-            const long long n = perft_count(depth - 1);
+            const long long n = (long long)perft(depth - 1);
             undomove();
             total += n;
             if (per_move) {
@@ -115,6 +103,7 @@ static const Bench_Position bench_positions[] = {
 };
 
 static const int BENCH_DEPTH = 5;
+static const bool BENCH_NULL_MOVE = false;  // as the engine plays by default
 
 static bool setup_bench_position(const Bench_Position& p)
 {
@@ -128,14 +117,52 @@ static bool setup_bench_position(const Bench_Position& p)
     return play_uci_moves(p.moves, bad, sizeof bad);
 }
 
+// The options that change what the search does, saved around the bench.
+struct Search_Options {
+    bool    book, trans, pawn, null_move, recap, extensions, tablebase;
+    int32_t trans_size, pawn_size;
+    int     depth;
+};
+
+static Search_Options save_search_options()
+{
+    return {use_book,  use_trans,       use_pawn_hash,  use_null,       use_recap,
+            use_extensions, use_tablebase, trans_hash_size, pawn_hash_size, depth_allowed};
+}
+
+static void restore_search_options(const Search_Options& o)
+{
+    use_book = o.book;
+    use_trans = o.trans;
+    use_pawn_hash = o.pawn;
+    use_null = o.null_move;
+    use_recap = o.recap;
+    use_extensions = o.extensions;
+    use_tablebase = o.tablebase;
+    depth_allowed = o.depth;
+    if (o.trans_size != trans_hash_size && o.trans_size > 0) {
+        trans_hash.del();
+        trans_hash_size = o.trans_size;
+        trans_hash.make(trans_hash_size);
+    }
+    if (o.pawn_size != pawn_hash_size && o.pawn_size > 0) {
+        pawn_hash.del();
+        pawn_hash_size = o.pawn_size;
+        pawn_hash.make(pawn_hash_size);
+    }
+}
+
 unsigned bench_run(int depth)
 {
     if (depth < 1) depth = BENCH_DEPTH;
-    if (!trans_hash.allocated) do_command("set size trans_hash 16M");
-    if (!pawn_hash.allocated) do_command("set size pawn_hash 300K");
-    const bool book_was = use_book;
-    const int depth_was = depth_allowed;
+    // the same tables and options every time, so that the figures compare
+    const Search_Options saved = save_search_options();
+    do_command("set size trans_hash 16M");
+    do_command("set size pawn_hash 300K");
     use_book = false;
+    use_tablebase = false;
+    use_trans = use_pawn_hash = use_recap = use_extensions = true;
+    use_null = BENCH_NULL_MOVE;
 
     long long total = 0;
     unsigned signature = 2166136261u;
@@ -173,8 +200,7 @@ unsigned bench_run(int depth)
         mix((unsigned)value);
         printf("position %d: nodes %lld move %s value %d \n", number, nodes, text, value);
     }
-    use_book = book_was;
-    depth_allowed = depth_was;
+    restore_search_options(saved);
     setup_initial_position();
     printf("depth %d \n", depth);
     printf("nodes %lld \n", total);
@@ -269,6 +295,7 @@ bool console_line(const char* line)
 
 int console_main()
 {
+    init_record_commands();
     init_console();
     engine_settings();
     setup_initial_position();

@@ -22,7 +22,6 @@ bool console_line(const char* line);
 // per_move, prints each root move's count ("e2e4 20") first. Then prints
 // "nodes N" and the time and speed. Returns the total.
 long long perft_report(int depth, bool per_move);
-long long perft_count(int depth);
 
 // The deterministic benchmark: a fixed list of positions searched to a fixed
 // depth from empty tables; prints every position's nodes and move, the total

@@ -20,6 +20,7 @@
 #include "position/movegen.h"
 #include "position/playmove.h"
 #include "position/setup.h"
+#include "records/commands.h"
 #include "search/brute.h"
 #include "search/minimax.h"
 #include "search/time.h"
@@ -579,6 +580,7 @@ int uci_main()
     }
     silent = true;
     input_in_use = true;
+    init_record_commands();
     uci_settings();
     setup_initial_position();
     std::string line;

@@ -354,22 +354,8 @@ TEST_F(Command, PerftCountsTheInitialPosition)
     EXPECT_NE(out.find("e2e4 600\n"), std::string::npos);
     EXPECT_NE(out.find("nodes 8902\n"), std::string::npos);
     EXPECT_NE(out.find("nodes per second"), std::string::npos);
-    // the standard test positions
-    struct Case {
-        const char* fen;
-        int         depth;
-        long long   nodes;
-    };
-    const Case cases[] = {
-        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 3, 97862},
-        {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 4, 43238},
-        {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 3, 9467},
-        {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 3, 62379},
-    };
-    for (const Case& c : cases) {
-        ASSERT_TRUE(setup_fen_line(c.fen, nullptr, 0)) << c.fen;
-        EXPECT_EQ(perft_count(c.depth), c.nodes) << c.fen;
-    }
+    EXPECT_NE(run("perft 13").find("warning: "), std::string::npos);
+    EXPECT_NE(run("perft").find("warning: "), std::string::npos);
 }
 
 TEST_F(Command, CorrectPrintsOnlyItsFinalLine)

@@ -293,17 +293,17 @@ void draw_time(int ms, bool is_black, bool force)
     const int s = ms / 1000;
     if (s == clock_shown[c] && !force) return;
     clock_shown[c] = s;
-    char text[16];
-    sprint_time(text, ms);
-    TG_draw_string(text, 0, (3 - c) * 16 + 4, gto0);
+    char buf[16];
+    sprint_time(buf, ms);
+    TG_draw_string(buf, 0, (3 - c) * 16 + 4, gto0);
 }
 
 void plot_statwindow(int nps, int fill1, int fill2)
 {
-    char text[64];
+    char buf[64];
     statwindow.clear_text();
-    std::snprintf(text, sizeof text, "nps  %d", nps);
-    statwindow.text(0, 0, text, black);
-    std::snprintf(text, sizeof text, "hash %d%% %d%%", fill1, fill2);
-    statwindow.text(0, 1, text, black);
+    std::snprintf(buf, sizeof buf, "nps  %d", nps);
+    statwindow.text(0, 0, buf, black);
+    std::snprintf(buf, sizeof buf, "hash %d%% %d%%", fill1, fill2);
+    statwindow.text(0, 1, buf, black);
 }

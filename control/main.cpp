@@ -14,6 +14,7 @@
 #include "control/command.h"
 #include "control/file.h"
 #include "control/util.h"
+#include "dialogs/winfun.h"
 #include "eval/eval.h"
 #include "eval/phase.h"
 #include "position/bitboard.h"
@@ -163,6 +164,7 @@ void init_all() {
     init_book();
     init_record_commands();
     init_time();
+    init_winfun();
 }
 
 // Command-line options: each is matched exactly; values follow their option.

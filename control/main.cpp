@@ -10,6 +10,7 @@
 
 #include "control/language.h"
 #include "control/graphics.h"
+#include "dialogs/options.h"
 #include "control/rand.h"
 #include "control/command.h"
 #include "control/file.h"
@@ -161,6 +162,7 @@ void init_all() {
     init_book();
     init_record_commands();
     init_time();
+    init_menu();
 }
 
 // Command-line options: each is matched exactly; values follow their option.

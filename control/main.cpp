@@ -15,12 +15,14 @@
 #include "control/command.h"
 #include "control/file.h"
 #include "control/util.h"
+#include "dialogs/winfun.h"
 #include "eval/eval.h"
 #include "eval/phase.h"
 #include "position/bitboard.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"
+#include "position/perft.h"
 #include "position/playmove.h"
 #include "records/book.h"
 #include "screen/piece.h"
@@ -158,10 +160,12 @@ void init_all() {
     init_bitboard();
     init_move();
     init_playmove();
+    init_perft();
     init_eval();
     init_book();
     init_record_commands();
     init_time();
+    init_winfun();
     init_menu();
 }
 

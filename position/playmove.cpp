@@ -99,17 +99,27 @@ static inline Stack* copy_forward() {
     nx->first_move = nx->last_move = cur->last_move;
     for (int c = 0; c < 2; c++) {
         long pieces = cur->piece_end[c] - cur->piece_begin[c];
-        nx->piece_begin[c] = cur->piece_end[c];
         const Piece_List* src = cur->piece_begin[c];
-        Piece_List* dst = nx->piece_begin[c];
-        for (long i = 0; i < pieces; i++) dst[i] = src[i];
-        nx->piece_end[c] = nx->piece_begin[c] + pieces;
+        Piece_List* dst = cur->piece_end[c];
+        std::memcpy(static_cast<void*>(dst), src, size_t(pieces) * sizeof(Piece_List));
+        nx->piece_begin[c] = dst;
+        nx->piece_end[c] = dst + pieces;
+        // Up to sixteen pawn squares are copied through two words, which may
+        // run past the end of the list while they stay inside the arena; both
+        // words are read before either is written.
         long pawns = cur->pawn_end[c] - cur->pawn_begin[c];
-        nx->pawn_begin[c] = cur->pawn_end[c];
-        const uint8_t* psrc = cur->pawn_begin[c];
-        uint8_t* pdst = nx->pawn_begin[c];
-        for (long i = 0; i < pawns; i++) pdst[i] = psrc[i];
-        nx->pawn_end[c] = nx->pawn_begin[c] + pawns;
+        uint8_t* pdst = cur->pawn_end[c];
+        if (pawns <= 16 && pdst + 16 <= pawn_list[c] + PAWN_LIST_SIZE) {
+            uint64_t w0, w1;
+            std::memcpy(&w0, cur->pawn_begin[c], 8);
+            std::memcpy(&w1, cur->pawn_begin[c] + 8, 8);
+            std::memcpy(pdst, &w0, 8);
+            std::memcpy(pdst + 8, &w1, 8);
+        } else {
+            std::memmove(pdst, cur->pawn_begin[c], pawns);
+        }
+        nx->pawn_begin[c] = pdst;
+        nx->pawn_end[c] = pdst + pawns;
         nx->removed_piece[c] = NO_SQUARE;
         nx->removed_pawn[c] = NO_SQUARE;
     }
@@ -486,7 +496,13 @@ bool game_playmove(uint32_t move) {
         std::printf("warning: %s \n", "move does not fit the position");
         return false;
     }
-    return playmove(move);
+    if (!playmove(move)) return false;
+    if (stp->moved_into_check) {
+        undomove();
+        std::printf("warning: %s \n", "move leaves the king in check");
+        return false;
+    }
+    return true;
 }
 
 bool game_undomove() {

@@ -37,7 +37,7 @@ static const int TEXT_ERROR_TITLE = 54;      // "error"
 static const int TEXT_FILE_NOT_FOUND = 55;   // "File not found!"
 static const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-// ---------------------------------------------------------------- records
+// records
 
 PGN::PGN() : move_count(0) {
   fen[0] = 0;
@@ -66,7 +66,7 @@ bool pgn_is_result(const char* w) {
          !strcmp(w, "*");
 }
 
-// ---------------------------------------------------------------- input
+// input
 
 PGNS::PGNS()
     : file(nullptr), ply_limit(0), buf(1 << 16), pos(0), end(0), at_eof(false), owned(false), again(false),
@@ -139,7 +139,7 @@ void PGNS::print_history() {
   for (int i = 0; i < HISTORY; i++) printf("line: %s\n", history[(history_next + i) % HISTORY]);
 }
 
-// ---------------------------------------------------------------- reading
+// reading
 
 // Copies a tag value: from the first quote to the closing unescaped quote
 // (or, failing that, to the closing bracket or the end of the line).
@@ -185,9 +185,10 @@ bool PGN::read(PGNS& in) {
       char* e = strchr(p, '}');
       if (!e) {
         // a tag line ends a comment left open by a broken game
-        if (state == MOVES && l[0] == '[' && strchr(l, '"')) {
+        if (l[0] == '[' && strchr(l, '"')) {
           in.unread_line();
-          break;
+          if (state == MOVES) break;
+          in_comment = false;
         }
         continue;
       }
@@ -226,6 +227,15 @@ bool PGN::read(PGNS& in) {
         }
         if (!strcmp(name, "FEN")) tag_value(q, fen, PGN_FEN_LENGTH - 1);
         continue;
+      }
+      if (state == TAGS && (*p == '{' || *p == ';')) {
+        // a comment among the tags does not start the move text
+        char* e = *p == '{' ? strchr(p, '}') : nullptr;
+        if (*p == '{' && !e) {
+          in_comment = true;
+          continue;
+        }
+        if (!e || !e[1 + strspn(e + 1, " \t")]) continue;
       }
       if (state != MOVES) {
         if (state != TAGS && strncmp(w, "1.", 2) != 0) continue;
@@ -316,7 +326,7 @@ bool PGN::read(PGNS& in) {
   return state == MOVES;
 }
 
-// ---------------------------------------------------------------- writing
+// writing
 
 // The FEN of the position at ply 0 of the board, "" for the initial position.
 static void board_start_fen(char* out) {
@@ -415,7 +425,7 @@ bool PGN::save(const char* name) {
   return ok;
 }
 
-// ---------------------------------------------------------------- the game list
+// the game list
 
 void init_pgn() {
   pgn_games_nr = pgn_game_nr = pgn_move_nr = 0;
@@ -467,7 +477,7 @@ void pgn_close_games() {
   pgn_reset_our_fields();
 }
 
-// ---------------------------------------------------------------- navigation
+// navigation
 
 static bool file_game_current() { return pgn_games_nr > 0 && pgn_game_nr < pgn_games_nr; }
 
@@ -537,7 +547,7 @@ void pgn_prev_move(int n) {
   new_pos = calc_new_moves = true;
 }
 
-// ---------------------------------------------------------------- the game in progress
+// the game in progress
 
 bool save_position() {
   FILE* f = zolt_fopen("zolt.pos", "w");

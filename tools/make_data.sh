@@ -17,14 +17,14 @@ if [ ! -x "$tool" ]; then
 fi
 if [ ! -s "$src/data/eco.htb" ] || [ ! -s "$src/data/eco.txt" ]; then
   if [ -r "$eco_pgn" ]; then
-    "$tool" eco "$eco_pgn" "$src/data" 2>/dev/null
+    "$tool" eco "$eco_pgn" "$src/data" 2>/dev/null || echo "make_data.sh: the ECO table was not made" >&2
   else
     echo "make_data.sh: $eco_pgn not found (Debian package pgn-extract); no ECO table" >&2
   fi
 fi
 if [ ! -s "$src/books/book.htb" ]; then
   if [ -r "$book_bin" ]; then
-    "$tool" book "$book_bin" "$src/books" 2>/dev/null
+    "$tool" book "$book_bin" "$src/books" 2>/dev/null || echo "make_data.sh: the opening book was not made" >&2
   else
     echo "make_data.sh: $book_bin not found (Debian package gnuchess-book); no opening book" >&2
   fi

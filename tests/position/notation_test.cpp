@@ -66,6 +66,11 @@ TEST(Parser, Castling) {
     EXPECT_FALSE(ascii2move("O-O", index));
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("error in find_move() sq0=4 sq1=6"), std::string::npos);
+    // a queen on the king's square does not castle
+    set_fen("4k3/8/8/8/8/8/8/R3Q1K1 w - - 0 1");
+    legal_movegen();
+    EXPECT_EQ(parsed("O-O-O"), "none");
+    EXPECT_EQ(parsed("Qc1"), "Qe1-c1");
 }
 
 TEST(Notation, ShortAndLongForms) {

@@ -53,6 +53,8 @@ TEST_F(Records, ReadsTheFormsRealFilesUse) {
       {"variations", "[Event \"x\"]\n\n1. e4 e5 (1... c5 2. Nf3 (2. c3) d6) 2. Nf3 Nc6 3. Bb5 (3. Bc4 Bc5\n4. c3) a6 4. O-O *\n"},
       {"glyphs", "[Event \"x\"]\n\n1. e4! $1 e5 $2 2. Nf3 !? Nc6 3. Bb5 a6?! 4. O-O $14 *\n"},
       {"escape line", "[Event \"x\"]\n\n%a private escape 1. d4\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. O-O *\n"},
+      {"comments among tags", "[Event \"x\"]\n{ a note }\n{ over\ntwo lines }\n; and this\n[Site \"y\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. O-O *\n"},
+      {"unclosed comment among tags", "[Event \"x\"]\n{ never closed\n[Site \"y\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. O-O *\n"},
       {"unknown tags", "[Event \"x\"]\n[Opening \"Ruy Lopez\"]\n[TimeControl \"60+0\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. O-O *\n"},
       {"CRLF", "[Event \"x\"]\r\n\r\n1. e4 e5 2. Nf3 Nc6\r\n3. Bb5 a6 4. O-O *\r\n"},
       {"numbers glued", "[Event \"x\"]\n\n1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 4.O-O *\n"},
@@ -428,6 +430,29 @@ TEST_F(Records, SharedGamesRoundTrip) {
   delete g;
   delete h;
   EXPECT_GT(total, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged input: random bytes, cut tags, unbalanced brackets, overlong
+// words and lines. Nothing may be read past a buffer, and reading ends.
+TEST_F(Records, DamagedInputEndsCleanly) {
+  std::string text;
+  uint32_t r = 12345;
+  for (int i = 0; i < 20000; i++) {
+    r = r * 1103515245u + 12345u;
+    text += (char)(r >> 16);
+  }
+  text += "\n[Event \"x\"]\n{ never closed\n[Event \"y\"]\n[White \"\"\"]\n{ open comment\n[Black \"y\"]\n1. e4 ((( e5 ) 2. Nf3 *\n";
+  text += std::string(5000, 'e') + "\n1. " + std::string(3000, '.') + " d4 $$$ {}}} ;;\n";
+  text += "1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0 0-1 * 1/2\n";
+  testing::internal::CaptureStdout();
+  auto games = read_all(text);
+  testing::internal::GetCapturedStdout();
+  EXPECT_GE(games.size(), 1u);
+  EXPECT_TRUE(position_is_ok());
 }
 
 }  // namespace

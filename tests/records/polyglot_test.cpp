@@ -132,3 +132,27 @@ TEST_F(Records, PolyglotRoundTripWithPolyglot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The default book: Debian's gnuchess book read in plays the main openings.
+TEST_F(Records, DefaultBookFromTheGnuchessBook) {
+  const char* bin = "/usr/share/games/gnuchess/book.bin";
+  FILE* f = fopen(bin, "rb");
+  if (!f) GTEST_SKIP() << "no gnuchess-book";
+  fclose(f);
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(polyglot_import(bin));
+  testing::internal::GetCapturedStdout();
+  EXPECT_GT(book_hash.used, 100000u);
+  for (const char* line : {"e4", "d4", "c4", "Nf3", "e4 c5", "e4 e5 Nf3 Nc6 Bb5", "d4 Nf6 c4 e6"}) {
+    setup_initial_position();
+    ASSERT_TRUE(play_line(line));
+    bool found;
+    Book_Entry* e = book_hash.address_r(stp->pos_key, found);
+    ASSERT_TRUE(found) << line;
+    EXPECT_GT(e->count, 0u) << line;
+  }
+}
+
+}  // namespace

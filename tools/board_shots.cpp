@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     redraw_screen();
     for (const char* m : moves) {
         play(m);
-        the_board->draw(NO_MOVE);
+        the_board->draw(-1);
     }
     uint32_t last = stack[ply - 1].move_played;
     the_board->accent(last);

@@ -50,7 +50,7 @@ protected:
     // Sets up a position and redraws the board.
     void position(const char* fen) {
         ASSERT_TRUE(standard_fen2board(fen)) << fen;
-        the_board->draw(NO_MOVE);
+        the_board->draw(-1);
     }
 
     // Centre pixel of a board square ("e2") under the current orientation.

@@ -128,12 +128,12 @@ TEST_F(BoardScreen, IncrementalRedrawEqualsFullRedraw) {
         int index;
         ASSERT_TRUE(ascii2move(m, index)) << m;
         ASSERT_TRUE(game_playmove(movelist[index]));
-        the_board->draw(NO_MOVE);
+        the_board->draw(-1);
     }
     std::vector<uint8_t> incremental = board_pixels();
     the_board->reset();
     the_board->draw_init();
-    the_board->draw(NO_MOVE);
+    the_board->draw(-1);
     EXPECT_EQ(board_pixels(), incremental);
 }
 
@@ -146,14 +146,14 @@ TEST_F(BoardScreen, OnlyChangedSquaresAreCopied) {
     int index;
     ASSERT_TRUE(ascii2move("g1f3", index));
     ASSERT_TRUE(game_playmove(movelist[index]));
-    the_board->draw(NO_MOVE);
+    the_board->draw(-1);
     EXPECT_EQ(pixel(the_board->square_x(6), the_board->square_y(7)), 3);   // g8 untouched
     EXPECT_EQ(pixel(the_board->square_x(4), the_board->square_y(1)), 3);   // e2 untouched
     EXPECT_TRUE(shows(6, 0, image(KIND_EMPTY, 0, 6, 0)));                  // g1 now empty
     EXPECT_TRUE(shows(5, 2, image(4, 0, 5, 2)));                           // f3 a white knight
     // after reset every square is drawn again
     the_board->reset();
-    the_board->draw(NO_MOVE);
+    the_board->draw(-1);
     EXPECT_TRUE(shows(6, 7, image(4, 1, 6, 7)));
     EXPECT_TRUE(shows(4, 1, image(5, 0, 4, 1)));
 }
@@ -171,7 +171,7 @@ TEST_F(BoardScreen, AnimationLeavesTheBoardAsADirectRedraw) {
     std::vector<uint8_t> animated = board_pixels();
     the_board->reset();
     the_board->draw_init();
-    the_board->draw(NO_MOVE);
+    the_board->draw(-1);
     EXPECT_EQ(board_pixels(), animated);
     EXPECT_NE(animated, before);
 }
@@ -210,7 +210,7 @@ TEST_F(BoardScreen, SideToMoveMarkers) {
     int index;
     ASSERT_TRUE(ascii2move("e2e4", index));
     ASSERT_TRUE(game_playmove(movelist[index]));
-    the_board->draw(NO_MOVE);
+    the_board->draw(-1);
     EXPECT_EQ(pixel(wx, cy), color_win);
     EXPECT_EQ(pixel(bx, cy), color_text);
 

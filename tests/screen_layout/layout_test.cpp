@@ -157,7 +157,7 @@ TEST_F(BoardScreen, BookWindowShowsTheMostFrequentMoves) {
     }
     use_book = true;
     std::vector<uint8_t> empty_window = inside(bookwindow);
-    the_board->draw(NO_MOVE);
+    the_board->draw(-1);
     ASSERT_EQ(n_button_book, 5);
     const char* labels[5] = {"e4", "d4", "", "", "g3"};
     for (int k = 0; k < 5; k++) {
@@ -177,16 +177,16 @@ TEST_F(BoardScreen, BookWindowShowsTheMostFrequentMoves) {
 
     // no book move in the next position: only the title remains
     play("a2a3");
-    the_board->draw(NO_MOVE);
+    the_board->draw(-1);
     EXPECT_EQ(n_button_book, 0);
     EXPECT_EQ(inside(bookwindow), empty_window);
 
     // the book switched off
     setup_initial_position();
-    the_board->draw(NO_MOVE);
+    the_board->draw(-1);
     EXPECT_EQ(n_button_book, 5);
     use_book = false;
-    the_board->draw(NO_MOVE);
+    the_board->draw(-1);
     EXPECT_EQ(n_button_book, 0);
     EXPECT_EQ(inside(bookwindow), empty_window);
 }

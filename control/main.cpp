@@ -11,6 +11,7 @@
 #include "control/console.h"
 #include "control/language.h"
 #include "control/graphics.h"
+#include "dialogs/options.h"
 #include "control/rand.h"
 #include "control/command.h"
 #include "control/file.h"
@@ -173,6 +174,7 @@ void init_all() {
     init_time();
     init_winfun();
     init_colors();
+    init_menu();
 }
 
 // Command-line options: each is matched exactly; values follow their option.

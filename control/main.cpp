@@ -26,6 +26,8 @@
 #include "position/move.h"
 #include "position/playmove.h"
 #include "records/book.h"
+#include "screen/board.h"
+#include "screen/colors.h"
 #include "screen/piece.h"
 #include "search/trans.h"
 #include "platform/display.h"
@@ -159,6 +161,7 @@ void init_all() {
     init_fen();
     init_pgn();
     init_board();
+    init_board_view();
     init_bitboard();
     init_move();
     init_playmove();
@@ -168,6 +171,7 @@ void init_all() {
     init_minimax();
     init_time();
     init_winfun();
+    init_colors();
     init_menu();
 }
 

@@ -22,7 +22,7 @@ typedef unsigned char uchar;
 const uchar NOT_DRAWN = 0xFF;        // cache value of a square not drawn yet
 const int   DRAWN_EMPTY = 2;         // colour code of an empty square
 const int   CHOOSER_CODE = 64;       // cache piece code of the promotion chooser
-const unsigned long NO_MOVE = (unsigned long)-1;   // draw(): no move to animate
+#include "search/minimax.h"   // NO_MOVE, handed to draw() when no move is to be animated
 
 class Board {
 public:

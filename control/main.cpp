@@ -24,9 +24,10 @@
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"
-#include "position/perft.h"
 #include "position/playmove.h"
 #include "records/book.h"
+#include "screen/board.h"
+#include "screen/colors.h"
 #include "screen/piece.h"
 #include "search/trans.h"
 #include "platform/display.h"
@@ -160,16 +161,17 @@ void init_all() {
     init_fen();
     init_pgn();
     init_board();
+    init_board_view();
     init_bitboard();
     init_move();
     init_playmove();
-    init_perft();
     init_eval();
     init_book();
     init_record_commands();
     init_minimax();
     init_time();
     init_winfun();
+    init_colors();
     init_menu();
 }
 

@@ -16,8 +16,6 @@
 #include "control/main.h"
 #include "platform/display.h"
 #include "platform/headless.h"
-#include "screen/board.h"
-#include "screen/colors.h"
 #include "screen/piece.h"
 #include "toolkit/tgraphix.h"
 
@@ -36,8 +34,6 @@ protected:
         headless_clear();
         TG_begin();
         init_all();
-        init_board_view();
-        init_colors();
     }
 
     void TearDown() override {

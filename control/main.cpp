@@ -24,7 +24,6 @@
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"
-#include "position/perft.h"
 #include "position/playmove.h"
 #include "records/book.h"
 #include "screen/board.h"
@@ -166,7 +165,6 @@ void init_all() {
     init_bitboard();
     init_move();
     init_playmove();
-    init_perft();
     init_eval();
     init_book();
     init_record_commands();

@@ -1,8 +1,30 @@
 #include "control/command.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "control/file.h"
+#include "control/language.h"
+#include "control/main.h"
+#include "control/rand.h"
+#include "eval/benchmar.h"
+#include "eval/eval.h"
+#include "eval/pawns.h"
+#include "eval/tb.h"
+#include "eval/test.h"
+#include "position/board.h"
+#include "position/fen.h"
+#include "position/move.h"
+#include "position/movegen.h"
+#include "position/playmove.h"
+#include "position/setup.h"
+#include "records/book.h"
+#include "search/brute.h"
+#include "search/time.h"
+#include "search/trans.h"
 
 bool use_auto            = false;
 bool use_trans           = false;
@@ -30,7 +52,9 @@ bool use_large           = false;
 
 bool debug[10];
 
-char slave_host[20];
+char    slave_host[20] = "";
+int32_t trans_hash_size = 0;
+int32_t pawn_hash_size  = 0;
 
 // Rows added by other modules. The tables are small and fixed: a module adds
 // a handful of rows once at start-up.
@@ -42,20 +66,32 @@ struct Set_Row {
     char       name[24];
     set_action action;
 };
-
 static const int MAX_EXTRA_ROWS = 48;
 static Command_Row extra_commands[MAX_EXTRA_ROWS];
 static int         extra_command_count = 0;
 static Set_Row     extra_sets[MAX_EXTRA_ROWS];
 static int         extra_set_count = 0;
 
-void add_command(const char* keyword, command_action action)
+static Command_Row* find_command(const char* keyword)
 {
     for (int i = 0; i < extra_command_count; i++)
-        if (strcmp(extra_commands[i].keyword, keyword) == 0) {
-            extra_commands[i].action = action;
-            return;
-        }
+        if (!strcmp(extra_commands[i].keyword, keyword)) return &extra_commands[i];
+    return nullptr;
+}
+
+static Set_Row* find_set(const char* name)
+{
+    for (int i = 0; i < extra_set_count; i++)
+        if (!strcmp(extra_sets[i].name, name)) return &extra_sets[i];
+    return nullptr;
+}
+
+void add_command(const char* keyword, command_action action)
+{
+    if (Command_Row* row = find_command(keyword)) {
+        row->action = action;
+        return;
+    }
     if (extra_command_count >= MAX_EXTRA_ROWS) return;
     Command_Row& row = extra_commands[extra_command_count++];
     snprintf(row.keyword, sizeof row.keyword, "%s", keyword);
@@ -64,11 +100,10 @@ void add_command(const char* keyword, command_action action)
 
 void add_set_option(const char* name, set_action action)
 {
-    for (int i = 0; i < extra_set_count; i++)
-        if (strcmp(extra_sets[i].name, name) == 0) {
-            extra_sets[i].action = action;
-            return;
-        }
+    if (Set_Row* row = find_set(name)) {
+        row->action = action;
+        return;
+    }
     if (extra_set_count >= MAX_EXTRA_ROWS) return;
     Set_Row& row = extra_sets[extra_set_count++];
     snprintf(row.name, sizeof row.name, "%s", name);
@@ -92,15 +127,189 @@ bool to_boolean(const char* word)
 
 int to_memory_size(char* word)
 {
-    int amount = 0;
-    sscanf(word, "%d", &amount);
+    // the product is kept within int: sizes beyond 2 GB are cut to the largest
+    long long amount = 0;
+    int number = 0;
+    if (sscanf(word, "%d", &number) == 1) amount = number;
     size_t n = strlen(word);
-    if (n == 0) return amount;
-    word[n - 1] = (char)toupper((unsigned char)word[n - 1]);
-    switch (word[n - 1]) {
-    case 'K': return amount * 1024;
-    case 'M': return amount * 1048576;
-    default:  return amount;
+    if (n > 0) {
+        word[n - 1] = (char)toupper((unsigned char)word[n - 1]);
+        if (word[n - 1] == 'K') amount *= 1024;
+        else if (word[n - 1] == 'M') amount *= 1048576;
+    }
+    if (amount > INT_MAX) amount = INT_MAX;
+    if (amount < INT_MIN) amount = INT_MIN;
+    return (int)amount;
+}
+
+// ---------------------------------------------------------------------------
+// FEN checks
+
+// Reads the board field into grid[rank][file] (rank 0 = rank 1); '.' empty.
+static const char* read_grid(const char* fen, char grid[8][8])
+{
+    memset(grid, '.', 64);
+    int rank = 7, file = 0;
+    for (const char* p = fen; *p; p++) {
+        char c = *p;
+        if (c == '/') {
+            if (--rank < 0) return "more than eight ranks";
+            file = 0;
+        } else if (c >= '1' && c <= '8') {
+            file += c - '0';
+            if (file > 8) return "a rank with more than eight squares";
+        } else if (strchr("PNBRQKpnbrqk", c)) {
+            if (file >= 8) return "a rank with more than eight squares";
+            grid[rank][file++] = c;
+        } else {
+            return "an unknown character in the board field";
+        }
+    }
+    return nullptr;
+}
+
+// Whether the square (r, f) is attacked by the men of the given colour.
+static bool grid_attacked(const char grid[8][8], int r, int f, bool by_white)
+{
+    auto man = [&](int rr, int ff) -> char {
+        if (rr < 0 || rr > 7 || ff < 0 || ff > 7) return 0;
+        return grid[rr][ff];
+    };
+    auto own = [&](char c, char white_letter) {
+        return c == (by_white ? white_letter : (char)tolower(white_letter));
+    };
+    const int pawn_rank = by_white ? r - 1 : r + 1;
+    if (own(man(pawn_rank, f - 1), 'P') || own(man(pawn_rank, f + 1), 'P')) return true;
+    static const int knight[8][2] = {{1, 2}, {2, 1}, {-1, 2}, {-2, 1},
+                                     {1, -2}, {2, -1}, {-1, -2}, {-2, -1}};
+    for (const auto& d : knight)
+        if (own(man(r + d[0], f + d[1]), 'N')) return true;
+    for (int dr = -1; dr <= 1; dr++)
+        for (int df = -1; df <= 1; df++)
+            if ((dr || df) && own(man(r + dr, f + df), 'K')) return true;
+    static const int rays[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
+                                   {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    for (int i = 0; i < 8; i++) {
+        int rr = r + rays[i][0], ff = f + rays[i][1];
+        while (rr >= 0 && rr < 8 && ff >= 0 && ff < 8 && grid[rr][ff] == '.') {
+            rr += rays[i][0];
+            ff += rays[i][1];
+        }
+        char c = man(rr, ff);
+        if (!c) continue;
+        if (own(c, 'Q') || own(c, i < 4 ? 'R' : 'B')) return true;
+    }
+    return false;
+}
+
+static bool is_number(const char* s)
+{
+    if (!s || !*s) return false;
+    for (; *s; s++)
+        if (!isdigit((unsigned char)*s)) return false;
+    return true;
+}
+
+const char* fen_problem(const char* board_field, const char* side_field, const char* castling,
+                        const char* ep, const char* halfmove, const char* fullmove)
+{
+    if (!board_field || !*board_field) return "no board field";
+    if (strlen(board_field) > 79) return "the board field is too long";
+    char grid[8][8];
+    if (const char* why = read_grid(board_field, grid)) return why;
+    int kings[2] = {0, 0};
+    int king_rank[2] = {0, 0}, king_file[2] = {0, 0};
+    for (int r = 0; r < 8; r++)
+        for (int f = 0; f < 8; f++) {
+            char c = grid[r][f];
+            if (c == 'K' || c == 'k') {
+                int s = c == 'K' ? 0 : 1;
+                kings[s]++;
+                king_rank[s] = r;
+                king_file[s] = f;
+            }
+            if ((c == 'P' || c == 'p') && (r == 0 || r == 7)) return "a pawn on the first or last rank";
+        }
+    if (kings[0] != 1 || kings[1] != 1) return "each side needs exactly one king";
+    if (!side_field || (strcmp(side_field, "w") && strcmp(side_field, "b")))
+        return "the side to move must be w or b";
+    const int to_move = side_field[0] == 'w' ? 0 : 1;
+    const int other = 1 - to_move;
+    if (grid_attacked(grid, king_rank[other], king_file[other], to_move == 0))
+        return "the side not to move is in check";
+    if (castling && strcmp(castling, "-")) {
+        for (const char* p = castling; *p; p++)
+            if (!strchr("KQkq", *p)) return "bad castling field";
+    }
+    if (ep && strcmp(ep, "-")) {
+        if (strlen(ep) != 2 || ep[0] < 'a' || ep[0] > 'h' || !strchr("3456", ep[1]))
+            return "bad en-passant field";
+    }
+    if (halfmove && !is_number(halfmove)) return "bad half-move clock";
+    if (halfmove && atoi(halfmove) > 255) return "bad half-move clock";
+    if (fullmove && (!is_number(fullmove) || atoi(fullmove) < 1 || atoi(fullmove) > 100000))
+        return "bad move number";
+    return nullptr;
+}
+
+bool setup_fen_line(const char* line, char* why, size_t why_size)
+{
+    char f[6][100];
+    const char* field[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    int n = sscanf(line, "%99s%99s%99s%99s%99s%99s", f[0], f[1], f[2], f[3], f[4], f[5]);
+    for (int i = 0; i < n && i < 6; i++) field[i] = f[i];
+    const char* problem = n < 2 ? "a FEN needs at least the board and the side to move"
+                                : fen_problem(field[0], field[1], field[2], field[3], field[4],
+                                              field[5]);
+    if (!problem) {
+        // "-" and the half-move and move numbers default like a standard FEN
+        if (!fen2board(field[0], field[1], field[2] ? field[2] : "-", field[3] ? field[3] : "-",
+                       field[4] ? field[4] : "0", field[5] ? field[5] : "1"))
+            problem = "the board field could not be read";
+    }
+    if (problem) {
+        if (why) snprintf(why, why_size, "%s", problem);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The built-in commands
+
+static void play_computer_move()
+{
+    set_allowed_time();
+    legal_movegen();
+    if (stp->last_move == stp->first_move) return;
+    int index = -1;
+    brute_force_search(index, 0xFFFFFFFFu);
+    if (index < stp->first_move || index >= stp->last_move) return;
+    game_playmove(movelist[index]);
+    if (use_ponder) {
+        legal_movegen();
+        ponder_brute_force_search(index);
+    }
+    new_pos = calc_new_moves = wake_up = true;
+}
+
+static void set_table_size(const char* line)
+{
+    char table[80] = "", amount[80] = "";
+    sscanf(line, "%*s%*s%79s%79s", table, amount);
+    const int bytes = to_memory_size(amount);
+    if (!strcmp(table, "trans_hash")) {
+        trans_hash_size = bytes / 28;
+        if (trans_hash_size < 1) trans_hash_size = 1;
+        trans_hash.del();
+        trans_hash.make(trans_hash_size);
+    } else if (!strcmp(table, "pawn_hash")) {
+        pawn_hash_size = bytes / 13;
+        if (pawn_hash_size < 1) pawn_hash_size = 1;
+        pawn_hash.del();
+        pawn_hash.make(pawn_hash_size);
+    } else if (!strcmp(table, "book_hash")) {
+        book_hash_size = bytes / 12;
     }
 }
 
@@ -111,59 +320,197 @@ struct Flag_Row {
 };
 static const Flag_Row flag_rows[] = {
     {"auto", &use_auto},     {"trans", &use_trans},   {"pawn_hash", &use_pawn_hash},
-    {"null", &use_null},     {"recap", &use_recap},   {"double", &use_double},
-    {"ponder", &use_ponder}, {"brain", &use_brain},
+    {"null", &use_null},     {"extensions", &use_extensions},
+    {"recap", &use_recap},   {"double", &use_double}, {"ponder", &use_ponder},
+    {"brain", &use_brain},   {"clock", &use_clock},
 };
 
-static void do_set(const char* text)
+static void do_set(const char* line)
 {
     char name[80] = "";
-    char value[80] = "";
-    sscanf(text, "%*s%s", name);
-    sscanf(text, "%*s%*s%s", value);
+    char word[80] = "";
+    int number = 0;
+    sscanf(line, "%*s%79s", name);
+    sscanf(line, "%*s%*s%79s", word);
 
-    for (const Flag_Row& row : flag_rows)
-        if (!strcmp(name, row.name)) {
-            *row.flag = to_boolean(value);
-            return;
-        }
-    if (!strcmp(name, "debug")) {
-        int n = -1;
-        char word[80] = "";
-        sscanf(text, "%*s%*s%d%s", &n, word);
-        if (n >= 0 && n < 10) debug[n] = to_boolean(word);
+    if (!strcmp(name, "t_init")) {
+        if (sscanf(line, "%*s%*s%d", &number) == 1) time_init = number;
         return;
     }
-    for (int i = 0; i < extra_set_count; i++)
-        if (!strcmp(name, extra_sets[i].name)) {
-            extra_sets[i].action(text);
+    if (!strcmp(name, "t_inc")) {
+        if (sscanf(line, "%*s%*s%d", &number) == 1) time_inc = number;
+        return;
+    }
+    if (!strcmp(name, "t_move") || !strcmp(name, "t")) {
+        if (sscanf(line, "%*s%*s%d", &number) == 1) time_move = number;
+        return;
+    }
+    if (!strcmp(name, "size")) {
+        set_table_size(line);
+        return;
+    }
+    if (!strcmp(name, "tablebase_dir")) {
+        if (word[0]) snprintf(tablebase_dir, sizeof tablebase_dir, "%s", word);
+        if (!tablebase_exists()) use_tablebase = false;
+        return;
+    }
+    for (const Flag_Row& row : flag_rows)
+        if (!strcmp(name, row.name)) {
+            *row.flag = to_boolean(word);
             return;
         }
+    if (!strcmp(name, "language")) {
+        if (!strcmp(word, "english")) language = 0;
+        else if (!strcmp(word, "dutch")) language = 1;
+        if (Set_Row* row = find_set("language")) row->action(line);
+        return;
+    }
+    if (!strcmp(name, "debug")) {
+        int n = -1;
+        char value[80] = "";
+        sscanf(line, "%*s%*s%d%79s", &n, value);
+        bool on = to_boolean(value);
+        if (n >= 0 && n < 10) debug[n] = on;
+        return;
+    }
+    if (!strcmp(name, "d")) {
+        if (sscanf(line, "%*s%*s%d", &number) == 1) depth_allowed = number;
+        return;
+    }
+    if (!strcmp(name, "seed")) {
+        if (sscanf(line, "%*s%*s%d", &number) == 1) {
+            int32_t seed = ~number;
+            ran1(&seed);
+        }
+        return;
+    }
+    if (Set_Row* row = find_set(name)) row->action(line);
 }
 
-bool do_command(const char* text)
+static bool command_fen(const char* line)
 {
-    char keyword[80] = "";
-    sscanf(text, "%79s", keyword);
-
-    if (!strcmp(keyword, "set")) {
-        do_set(text);
+    // the rest of the line after the keyword: six fields, or a standard FEN
+    // with its trailing fields left out
+    const char* rest = line;
+    while (*rest && isspace((unsigned char)*rest)) rest++;
+    while (*rest && !isspace((unsigned char)*rest)) rest++;
+    char why[100];
+    if (!setup_fen_line(rest, why, sizeof why)) {
+        printf("warning: %s \n", why);
+        printf("the position is kept \n");
         return true;
     }
-    if (!strcmp(keyword, "slave")) {
-        char host[80] = "", port[80] = "";
-        int n = sscanf(text, "%*s%79s%79s", host, port);
-        if (n >= 1) snprintf(slave_host, sizeof slave_host, "%s", host);
+    new_pos = calc_new_moves = true;
+    return true;
+}
+
+static bool command_read_fen(const char* line)
+{
+    char name[80] = "";
+    if (sscanf(line, "%*s%79s", name) != 1) {
+        printf("warning: %s \n", "f needs a file name");
+        return true;
+    }
+    char path[100];
+    snprintf(path, sizeof path, "%s.fen", name);
+    FILE* f = zolt_fopen(path, "r");
+    if (!f) {
+        printf("warning: cannot open %s \n", path);
+        return true;
+    }
+    char content[400] = "";
+    size_t n = fread(content, 1, sizeof content - 1, f);
+    content[n] = 0;
+    fclose(f);
+    char why[100];
+    if (!setup_fen_line(content, why, sizeof why)) {
+        printf("warning: %s: %s \n", path, why);
+        printf("the position is kept \n");
+        return true;
+    }
+    new_pos = calc_new_moves = true;
+    return true;
+}
+
+bool do_command(const char* line)
+{
+    char keyword[80] = "";
+    sscanf(line, "%79s", keyword);
+    const size_t length = strlen(line);
+
+    if (!strcmp(keyword, "play") || !strcmp(keyword, "p") || length <= 1) {
+        play_computer_move();
+        return true;
+    }
+    if (!strcmp(keyword, "back") || !strcmp(keyword, "b")) {
+        game_undomove();
+        new_pos = true;
+        return true;
+    }
+    if (!strcmp(keyword, "new")) {
+        setup_initial_position();
+        if (trans_hash.allocated) trans_hash.clear();
+        if (pawn_hash.allocated) pawn_hash.clear();
+        new_pos = true;
+        return true;
+    }
+    if (!strcmp(keyword, "moves") || !strcmp(keyword, "m")) {
+        print_moves();
+        return true;
+    }
+    if (!strcmp(keyword, "quit") || !strcmp(keyword, "q")) {
+        quit = true;
+        return false;
+    }
+    if (!strcmp(keyword, "report") || !strcmp(keyword, "r")) {
+        report();
+        return true;
+    }
+    if (!strcmp(keyword, "bell")) {
+        putchar(7);
+        fflush(stdout);
+        return true;
+    }
+    if (!strcmp(keyword, "pos")) {
+        print_board();
+        return true;
+    }
+    if (!strcmp(keyword, "f")) return command_read_fen(line);
+    if (!strcmp(keyword, "fen")) return command_fen(line);
+    if (!strcmp(keyword, "bm")) {
+        char file[80] = "";
+        int first = 0, records = 0, seconds = 60;
+        if (sscanf(line, "%*s%79s%d%d%d", file, &first, &records, &seconds) < 1) {
+            printf("warning: %s \n", "bm needs a file name");
+            return true;
+        }
+        benchmark(file, first, records, seconds);
+        return true;
+    }
+    if (!strcmp(keyword, "correct")) {
+        test_correctness();
+        return true;
+    }
+    if (!strcmp(keyword, "speed")) {
+        speed_benchmark();
+        return true;
+    }
+    if (!strcmp(keyword, "eval") || !strcmp(keyword, "e")) {
+        printf("eval = %d \n", eval(false));
         return true;
     }
     if (!strcmp(keyword, "opt") || !strcmp(keyword, "icc")) return true;
-
-    for (int i = 0; i < extra_command_count; i++)
-        if (!strcmp(keyword, extra_commands[i].keyword)) return extra_commands[i].action(text);
+    if (!strcmp(keyword, "slave")) {
+        char host[80] = "", port[80] = "";
+        int n = sscanf(line, "%*s%79s%79s", host, port);
+        if (n >= 1) snprintf(slave_host, sizeof slave_host, "%.19s", host);
+        if (n >= 2) snprintf(slave_port, sizeof slave_port, "%.9s", port);
+        return true;
+    }
+    if (!strcmp(keyword, "set")) {
+        do_set(line);
+        return true;
+    }
+    if (Command_Row* row = find_command(keyword)) return row->action(line);
     return false;
-}
-
-void init_command()
-{
-    for (bool& d : debug) d = false;
 }

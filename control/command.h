@@ -1,6 +1,9 @@
 #ifndef ZOLT_CONTROL_COMMAND_H
 #define ZOLT_CONTROL_COMMAND_H
 
+#include <cstddef>
+#include <cstdint>
+
 // The command language: one line of text, a keyword and its arguments.
 // The menus, the settings file, the start-up defaults, the console mode and
 // the engine protocol all drive the program through do_command.
@@ -46,7 +49,9 @@ extern bool use_large;           // the large-board view
 
 extern bool debug[10];           // developer debug switches, "set debug N on"
 
-extern char slave_host[20];      // host stored by the "slave" command
+extern char    slave_host[20];   // host stored by the "slave" command
+extern int32_t trans_hash_size;  // entries asked for by "set size trans_hash"
+extern int32_t pawn_hash_size;   // entries asked for by "set size pawn_hash"
 
 // One line of the command language. True when the command was carried out
 // (every `set` command counts, known name or not); false for an unknown
@@ -67,7 +72,19 @@ typedef void (*set_action)(const char* text);
 
 void add_command(const char* keyword, command_action action);
 void add_set_option(const char* name, set_action action);
+// A row registered for "language" runs after the language has been stored
+// (the menu's set_language redraws the screen texts).
 
-void init_command();
+// The six fields of a FEN record as typed by a user or sent by another
+// program: returns nullptr when they describe a position the engine can
+// take, otherwise the reason in plain words. Missing trailing fields may be
+// null. Checks the characters, the ranks and files, one king each, no pawn on
+// the first or last rank, and that the side not to move is not in check.
+const char* fen_problem(const char* board, const char* side, const char* castling,
+                        const char* ep, const char* halfmove, const char* fullmove);
+// A whole FEN line (4 to 6 fields): checked as above, then set up. False with
+// the reason in why (if not null) and the position unchanged on failure.
+bool setup_fen_line(const char* line, char* why, size_t why_size);
+
 
 #endif

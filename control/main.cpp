@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "control/console.h"
 #include "control/language.h"
 #include "control/graphics.h"
 #include "control/rand.h"
 #include "control/command.h"
 #include "control/file.h"
+#include "control/uci.h"
 #include "control/util.h"
 #include "dialogs/winfun.h"
 #include "eval/eval.h"
@@ -29,6 +31,7 @@
 #include "platform/display.h"
 #include "records/commands.h"
 #include "records/pgn.h"
+#include "search/minimax.h"
 #include "search/time.h"
 #include "toolkit/tgraphix.h"
 
@@ -163,6 +166,7 @@ void init_all() {
     init_eval();
     init_book();
     init_record_commands();
+    init_minimax();
     init_time();
     init_winfun();
 }
@@ -195,6 +199,12 @@ void read_command_line(int argc, char** argv) {
         } else if (std::strcmp(a, "-sockbuf") == 0 && has(2)) {
             icc_in = std::atoi(argv[++i]);
             icc_out = std::atoi(argv[++i]);
+        } else if (std::strcmp(a, "-console") == 0) {
+            run_mode = MODE_CONSOLE;
+        } else if (std::strcmp(a, "-uci") == 0) {
+            run_mode = MODE_UCI;
+        } else if (std::strcmp(a, "-bench") == 0) {
+            run_mode = MODE_BENCH;
         } else if (std::strcmp(a, "-master") == 0) {
             master = true;
         } else if (std::strcmp(a, "-slave") == 0 && has(1)) {
@@ -222,6 +232,15 @@ int main_code(int argc, char** argv) {
     init_all();
     int32_t seed = ~(Time() & 0xFFFF);
     ran1(&seed);
+    // the text modes run without a window
+    if (run_mode == MODE_CONSOLE) std::exit(console_main());
+    if (run_mode == MODE_UCI) std::exit(uci_main());
+    if (run_mode == MODE_BENCH) {
+        init_console();
+        engine_settings();
+        bench_run(0);
+        std::exit(0);
+    }
     read_pieces();   // the piece images need the screen, so only the graphical program reads them
     main_graphics();
     TG_end();

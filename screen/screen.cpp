@@ -14,12 +14,17 @@
 #include "records/book.h"
 #include "screen/board.h"
 #include "screen/figurine.h"
+#include "toolkit/tgraphix.h"
 
 Window ecowindow;
 Window bookwindow;
 Window fieldswindow;
 Window playerwindow;
 Window notwindow;
+bool   screen_in_use = false;
+Window statwindow;
+Window pvwindow;
+
 
 int      n_button_book = 0;
 Button*  button_book[MAX_BOOK_BUTTONS] = {nullptr};
@@ -263,4 +268,42 @@ int action_bookmoves()
         if (button_book[i] && button_book[i]->action(TG_mouse_x(), TG_mouse_y()) && pressed < 0)
             pressed = i;
     return pressed;
+}
+
+// ---------------------------------------------------------------------------
+// The clocks and the search statistics.
+
+// The last whole second shown on each clock (white, black); -1 for none.
+static int clock_shown[2] = {-1, -1};
+
+void sprint_time(char* buf, int ms)
+{
+    int s = ms / 1000;
+    char sign = ' ';
+    if (s < 0) {
+        sign = '-';
+        s = -s;
+    }
+    std::snprintf(buf, 16, "%c%01d.%02d.%02d", sign, s / 3600, (s / 60) % 60, s % 60);
+}
+
+void draw_time(int ms, bool is_black, bool force)
+{
+    const int c = is_black ? 1 : 0;
+    const int s = ms / 1000;
+    if (s == clock_shown[c] && !force) return;
+    clock_shown[c] = s;
+    char buf[16];
+    sprint_time(buf, ms);
+    TG_draw_string(buf, 0, (3 - c) * 16 + 4, gto0);
+}
+
+void plot_statwindow(int nps, int fill1, int fill2)
+{
+    char buf[64];
+    statwindow.clear_text();
+    std::snprintf(buf, sizeof buf, "nps  %d", nps);
+    statwindow.text(0, 0, buf, black);
+    std::snprintf(buf, sizeof buf, "hash %d%% %d%%", fill1, fill2);
+    statwindow.text(0, 1, buf, black);
 }

@@ -1,0 +1,310 @@
+#include "control/console.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "control/command.h"
+#include "control/main.h"
+#include "control/rand.h"
+#include "control/uci.h"
+#include "eval/pawns.h"
+#include "position/board.h"
+#include "position/fen.h"
+#include "position/move.h"
+#include "position/movegen.h"
+#include "position/perft.h"
+#include "position/playmove.h"
+#include "position/setup.h"
+#include "records/commands.h"
+#include "search/brute.h"
+#include "search/time.h"
+#include "search/trans.h"
+
+void engine_settings()
+{
+    static const char* const lines[] = {
+        "set language english", "set size trans_hash 16M", "set size pawn_hash 300K",
+        "set trans on",         "set pawn_hash on",        "set brain on",
+        "set recap on",         "set clock on",            "set d 40",
+    };
+    for (const char* l : lines) do_command(l);
+}
+
+// ---------------------------------------------------------------------------
+// perft
+
+long long perft_report(int depth, bool per_move)
+{
+    const int start = Time();
+    long long total = 0;
+    if (depth <= 0) {
+        total = 1;
+    } else {
+        legal_movegen();
+        const int first = stp->first_move, last = stp->last_move;
+        for (int i = first; i < last; i++) {
+            if (!playmove(movelist[i])) continue;
+            const long long n = (long long)perft(depth - 1);
+            undomove();
+            total += n;
+            if (per_move) {
+                char text[8];
+                sprint_uci_move(text, movelist[i]);
+                printf("%s %lld\n", text, n);
+            }
+        }
+    }
+    const int elapsed = Time() - start;
+    const double seconds = elapsed / 1000.0;
+    printf("nodes %lld\n", total);
+    printf("time %.3f s, %.0f nodes per second\n", seconds,
+           elapsed > 0 ? total / seconds : (double)total * 1000.0);
+    fflush(stdout);
+    return total;
+}
+
+static bool command_perft(const char* text)
+{
+    int depth = -1;
+    if (sscanf(text, "%*s%d", &depth) != 1 || depth < 0 || depth > 12) {
+        printf("warning: %s \n", "perft needs a depth from 0 to 12");
+        return true;
+    }
+    perft_report(depth, true);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// bench
+
+// Positions of the benchmark: the initial position, four well-known
+// middlegames as move lists, and three FEN positions (open middlegame,
+// endgame, tactics).
+struct Bench_Position {
+    const char* fen;    // nullptr: the initial position
+    const char* moves;  // coordinate moves played from it
+};
+static const Bench_Position bench_positions[] = {
+    {nullptr, ""},
+    {nullptr, "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7 f1e1 b7b5 a4b3 d7d6 c2c3 e8g8 "
+              "h2h3 c6a5 b3c2 c7c5 d2d4 d8c7"},
+    {nullptr, "d2d4 d7d5 c2c4 e7e6 b1c3 g8f6 c1g5 f8e7 e2e3 e8g8 g1f3 b8d7 a1c1 c7c6 f1d3 d5c4 "
+              "d3c4 f6d5"},
+    {nullptr, "e2e4 c7c5 g1f3 d7d6 d2d4 c5d4 f3d4 g8f6 b1c3 a7a6 c1e3 e7e5 d4b3 c8e6 f2f3 f8e7 "
+              "d1d2 e8g8 e1c1 b8d7 g2g4 b7b5"},
+    {nullptr, "d2d4 g8f6 c2c4 g7g6 b1c3 f8g7 e2e4 d7d6 g1f3 e8g8 f1e2 e7e5 e1g1 b8c6 d4d5 c6e7 "
+              "f3e1 f6d7 e1d3 f7f5"},
+    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", ""},
+    {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", ""},
+    {"2rq1rk1/pp1bppbp/2np1np1/8/3NP3/1BN1BP2/PPPQ2PP/2KR3R b - - 0 1", ""},
+};
+
+static const int BENCH_DEPTH = 5;
+static const bool BENCH_NULL_MOVE = false;  // as the engine plays by default
+
+static bool setup_bench_position(const Bench_Position& p)
+{
+    char why[100];
+    if (p.fen) {
+        if (!setup_fen_line(p.fen, why, sizeof why)) return false;
+    } else {
+        setup_initial_position();
+    }
+    char bad[32];
+    return play_uci_moves(p.moves, bad, sizeof bad);
+}
+
+// The options that change what the search does, saved around the bench.
+struct Search_Options {
+    bool    book, trans, pawn, null_move, recap, extensions, tablebase;
+    int32_t trans_size, pawn_size;
+    int     depth;
+};
+
+static Search_Options save_search_options()
+{
+    return {use_book,  use_trans,       use_pawn_hash,  use_null,       use_recap,
+            use_extensions, use_tablebase, trans_hash_size, pawn_hash_size, depth_allowed};
+}
+
+static void restore_search_options(const Search_Options& o)
+{
+    use_book = o.book;
+    use_trans = o.trans;
+    use_pawn_hash = o.pawn;
+    use_null = o.null_move;
+    use_recap = o.recap;
+    use_extensions = o.extensions;
+    use_tablebase = o.tablebase;
+    depth_allowed = o.depth;
+    if (o.trans_size != trans_hash_size && o.trans_size > 0) {
+        trans_hash.del();
+        trans_hash_size = o.trans_size;
+        trans_hash.make(trans_hash_size);
+    }
+    if (o.pawn_size != pawn_hash_size && o.pawn_size > 0) {
+        pawn_hash.del();
+        pawn_hash_size = o.pawn_size;
+        pawn_hash.make(pawn_hash_size);
+    }
+}
+
+unsigned bench_run(int depth)
+{
+    if (depth < 1) depth = BENCH_DEPTH;
+    // the same tables and options every time, so that the figures compare
+    const Search_Options saved = save_search_options();
+    do_command("set size trans_hash 16M");
+    do_command("set size pawn_hash 300K");
+    use_book = false;
+    use_tablebase = false;
+    use_trans = use_pawn_hash = use_recap = use_extensions = true;
+    use_null = BENCH_NULL_MOVE;
+
+    long long total = 0;
+    unsigned signature = 2166136261u;
+    auto mix = [&signature](unsigned v) {
+        for (int b = 0; b < 4; b++) {
+            signature ^= (v >> (8 * b)) & 0xFF;
+            signature *= 16777619u;
+        }
+    };
+    long long elapsed = 0;
+    int number = 0;
+    for (const Bench_Position& p : bench_positions) {
+        number++;
+        if (!setup_bench_position(p)) {
+            printf("bench position %d cannot be set up \n", number);
+            continue;
+        }
+        trans_hash.clear();
+        pawn_hash.clear();
+        do_command("set seed 1");
+        legal_movegen();
+        depth_allowed = depth;
+        time_allowed = 1000000;
+        const int start = Time();
+        int index = stp->first_move;
+        brute_force_search(index, 0xFFFFFFFFu);
+        elapsed += Time() - start;
+        const long long nodes = (long long)count_fnodes + count_lnodes + count_qnodes;
+        total += nodes;
+        char text[8];
+        sprint_uci_move(text, movelist[index]);
+        const int value = val[index - stp->first_move];
+        mix((unsigned)nodes);
+        mix(movelist[index]);
+        mix((unsigned)value);
+        printf("position %d: nodes %lld move %s value %d \n", number, nodes, text, value);
+    }
+    restore_search_options(saved);
+    setup_initial_position();
+    printf("depth %d \n", depth);
+    printf("nodes %lld \n", total);
+    printf("signature %08x \n", signature);
+    printf("nodes per second %.0f \n", elapsed > 0 ? total * 1000.0 / elapsed : 0.0);
+    fflush(stdout);
+    return signature;
+}
+
+static bool command_bench(const char* text)
+{
+    int depth = BENCH_DEPTH;
+    sscanf(text, "%*s%d", &depth);
+    bench_run(depth);
+    return true;
+}
+
+void init_console()
+{
+    add_command("perft", command_perft);
+    add_command("divide", command_perft);
+    add_command("bench", command_bench);
+}
+
+// ---------------------------------------------------------------------------
+// The console loop
+
+// While the console ponders, a typed line ends the pondering search.
+static bool console_poll()
+{
+    if (!pondering) return false;
+    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
+}
+
+static void print_game_state()
+{
+    legal_movegen();
+    if (stp->last_move != stp->first_move) return;
+    printf(stp->in_check ? "checkmate \n" : "stalemate \n");
+}
+
+static bool looks_like_move(const char* text)
+{
+    if (!strncmp(text, "O-O", 3) || !strncmp(text, "o-o", 3) || !strncmp(text, "OO", 2) ||
+        !strncmp(text, "oo", 2))
+        return true;
+    for (const char* p = text; p[0] && p[1]; p++)
+        if (p[0] >= 'a' && p[0] <= 'h' && p[1] >= '1' && p[1] <= '8') return true;
+    return false;
+}
+
+bool console_line(const char* line)
+{
+    const int ply_before = ply;
+    char keyword[80] = "";
+    sscanf(line, "%79s", keyword);
+    if (do_command(line)) {
+        const bool computer_moved =
+            ply == ply_before + 1 && (!strcmp(keyword, "play") || !strcmp(keyword, "p") ||
+                                      strlen(line) <= 1);
+        if (computer_moved) {
+            char text[16];
+            sprint_move_english(text, stack[ply - 1].move_played);
+            printf("zolt plays %s (depth %d, %.2f s) \n", text, full_depth + 1, time_search);
+            print_game_state();
+        }
+        fflush(stdout);
+        return true;
+    }
+    if (quit) return false;
+    if (!keyword[0] || keyword[0] == '#') return true;
+
+    // a move of the position: coordinates, or a text naming a square or castling
+    legal_movegen();
+    int index = -1;
+    if (!looks_like_move(keyword)) {
+        printf("warning: unknown command: %s \n", keyword);
+    } else if (find_uci_move(keyword, index) || ascii2move_count(keyword, index) == 1) {
+        if (game_playmove(movelist[index])) {
+            new_pos = calc_new_moves = true;
+            print_game_state();
+        }
+    } else if (ascii2move_count(keyword, index) > 1) {
+        printf("warning: ambiguous move %s \n", keyword);
+    } else {
+        printf("warning: illegal move: %s \n", keyword);
+    }
+    fflush(stdout);
+    return true;
+}
+
+int console_main()
+{
+    init_record_commands();
+    init_console();
+    engine_settings();
+    setup_initial_position();
+    search_input_hook = console_poll;
+    char line[512];
+    while (!quit && fgets(line, sizeof line, stdin)) {
+        if (!console_line(line)) break;
+    }
+    search_input_hook = nullptr;
+    fflush(stdout);
+    return 0;
+}

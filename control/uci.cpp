@@ -1,0 +1,599 @@
+#include "control/uci.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "control/command.h"
+#include "control/main.h"
+#include "eval/pawns.h"
+#include "eval/tb.h"
+#include "position/board.h"
+#include "position/move.h"
+#include "position/movegen.h"
+#include "position/playmove.h"
+#include "position/setup.h"
+#include "records/commands.h"
+#include "search/brute.h"
+#include "search/minimax.h"
+#include "search/time.h"
+#include "search/trans.h"
+
+static FILE* out = stdout;
+
+void uci_set_output(FILE* stream)
+{
+    out = stream ? stream : stdout;
+}
+
+static void send(const char* format, ...) __attribute__((format(printf, 1, 2)));
+static void send(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    vfprintf(out, format, args);
+    va_end(args);
+    fputc('\n', out);
+    fflush(out);
+}
+
+// ---------------------------------------------------------------------------
+// Moves in coordinate form
+
+void sprint_uci_move(char* buffer, uint32_t move)
+{
+    const int from = move_from(move), to = move_to(move);
+    if (!on_board(from) || !on_board(to)) {
+        strcpy(buffer, "0000");
+        return;
+    }
+    char promo = 0;
+    switch (move_promotion(move)) {
+    case PROMOTE_QUEEN:  promo = 'q'; break;
+    case PROMOTE_ROOK:   promo = 'r'; break;
+    case PROMOTE_BISHOP: promo = 'b'; break;
+    case PROMOTE_KNIGHT: promo = 'n'; break;
+    default: break;
+    }
+    buffer[0] = (char)('a' + file_of(from));
+    buffer[1] = (char)('1' + rank_of(from));
+    buffer[2] = (char)('a' + file_of(to));
+    buffer[3] = (char)('1' + rank_of(to));
+    buffer[4] = promo;
+    buffer[5] = 0;
+}
+
+bool find_uci_move(const char* text, int& index)
+{
+    size_t n = strlen(text);
+    if (n < 4 || n > 5) return false;
+    if (text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8' || text[2] < 'a' ||
+        text[2] > 'h' || text[3] < '1' || text[3] > '8')
+        return false;
+    const int from = (text[1] - '1') * 16 + (text[0] - 'a');
+    const int to = (text[3] - '1') * 16 + (text[2] - 'a');
+    uint32_t promo = 0;
+    if (n == 5) {
+        switch (tolower((unsigned char)text[4])) {
+        case 'q': promo = PROMOTE_QUEEN; break;
+        case 'r': promo = PROMOTE_ROOK; break;
+        case 'b': promo = PROMOTE_BISHOP; break;
+        case 'n': promo = PROMOTE_KNIGHT; break;
+        default: return false;
+        }
+    }
+    for (int i = stp->first_move; i < stp->last_move; i++) {
+        const uint32_t m = movelist[i];
+        if (move_from(m) == from && move_to(m) == to && move_promotion(m) == promo) {
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool play_uci_moves(const char* moves, char* bad, int bad_size)
+{
+    char word[32];
+    int used = 0;
+    const char* p = moves;
+    while (sscanf(p, "%31s%n", word, &used) == 1) {
+        p += used;
+        legal_movegen();
+        int index = 0;
+        if (!find_uci_move(word, index) || !game_playmove(movelist[index])) {
+            snprintf(bad, (size_t)bad_size, "%s", word);
+            return false;
+        }
+    }
+    return true;
+}
+
+int uci_move_budget(int left, int increment, int moves_to_go)
+{
+    if (left < 0) left = 0;
+    if (increment < 0) increment = 0;
+    const int share = moves_to_go > 0 ? moves_to_go : 40;
+    long long budget = (long long)left / share + increment;
+    // never plan to use more than a third of what is left, and keep a reserve
+    // for the part of a search that cannot be interrupted
+    long long ceiling = left / 3 - 30;
+    if (moves_to_go == 1) ceiling = left - left / 8 - 50;
+    if (budget > ceiling) budget = ceiling;
+    if (budget < 5) budget = 5;
+    return (int)budget;
+}
+
+// ---------------------------------------------------------------------------
+// Input: lines from standard input, read without blocking during a search
+
+static std::string input_buffer;
+static bool input_closed = false;
+static bool input_in_use = false;         // uci_main reads standard input
+static std::deque<std::string> pending;   // lines that arrived during a search
+
+// Moves any complete lines from the file descriptor into line; waits up to
+// wait_ms (-1 forever) for data when none is buffered.
+static bool next_input_line(std::string& line, int wait_ms)
+{
+    for (;;) {
+        size_t eol = input_buffer.find('\n');
+        if (eol != std::string::npos) {
+            line = input_buffer.substr(0, eol);
+            input_buffer.erase(0, eol + 1);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return true;
+        }
+        if (input_closed) {
+            if (input_buffer.empty()) return false;
+            line = input_buffer;
+            input_buffer.clear();
+            return true;
+        }
+        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+        int ready = poll(&p, 1, wait_ms);
+        if (ready <= 0) return false;
+        char chunk[4096];
+        ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n <= 0) input_closed = true;
+        else input_buffer.append(chunk, (size_t)n);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Options and the position
+
+static int  hash_mb = 16;
+static bool option_ponder = false;
+static bool own_book = false;
+static std::string book_file = "book";
+static std::string position_fen;     // empty: the initial position
+static std::string position_moves;   // the moves played from it
+
+static void set_hash(int mb)
+{
+    if (mb < 1) mb = 1;
+    if (mb > 1024) mb = 1024;
+    hash_mb = mb;
+    char line[64];
+    snprintf(line, sizeof line, "set size trans_hash %dM", mb);
+    do_command(line);
+}
+
+static void apply_book()
+{
+    use_book = false;
+    if (!own_book) return;
+    std::string line = "load " + book_file;
+    if (!do_command(line.c_str())) {
+        send("info string opening books are not available in this build");
+        return;
+    }
+    if (!use_book) send("info string no opening book loaded from %s", book_file.c_str());
+}
+
+static void set_tablebase_dir(const std::string& dir)
+{
+    std::string line = "set tablebase_dir " + dir;
+    do_command(line.c_str());
+    use_tablebase = !dir.empty() && tablebase_exists();
+    if (!dir.empty() && !use_tablebase)
+        send("info string no tablebases in %s (KK.tbw is missing)", dir.c_str());
+}
+
+static std::string lower(std::string s)
+{
+    for (char& c : s) c = (char)tolower((unsigned char)c);
+    return s;
+}
+
+static void setoption(const char* line)
+{
+    // setoption name <name words> [value <value words>]
+    std::string text = line;
+    size_t n = text.find(" name ");
+    if (n == std::string::npos) {
+        send("info string setoption needs a name");
+        return;
+    }
+    std::string rest = text.substr(n + 6);
+    std::string name, value;
+    size_t v = rest.find(" value ");
+    if (v == std::string::npos) name = rest;
+    else {
+        name = rest.substr(0, v);
+        value = rest.substr(v + 7);
+    }
+    while (!name.empty() && isspace((unsigned char)name.back())) name.pop_back();
+    while (!value.empty() && isspace((unsigned char)value.back())) value.pop_back();
+    while (!value.empty() && isspace((unsigned char)value.front())) value.erase(0, 1);
+    const std::string key = lower(name);
+    const std::string lv = lower(value);
+    if (key == "hash") {
+        char* end = nullptr;
+        long mb = strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end) send("info string Hash needs a number of megabytes");
+        else set_hash((int)mb);
+    } else if (key == "ponder") {
+        option_ponder = lv == "true";
+    } else if (key == "ownbook") {
+        own_book = lv == "true";
+        apply_book();
+    } else if (key == "bookfile") {
+        book_file = value;
+        if (own_book) apply_book();
+    } else if (key == "tablebasedir") {
+        set_tablebase_dir(value);
+    } else if (key == "clear hash") {
+        if (trans_hash.allocated) trans_hash.clear();
+        if (pawn_hash.allocated) pawn_hash.clear();
+    } else {
+        send("info string unknown option %s", name.c_str());
+    }
+}
+
+// Sets up fen (empty: the initial position) and plays moves; on failure the
+// reason is in why and the position is whatever was reached.
+static bool setup_position(const std::string& fen, const std::string& moves, char* why,
+                           size_t why_size)
+{
+    if (fen.empty()) setup_initial_position();
+    else if (!setup_fen_line(fen.c_str(), why, why_size)) return false;
+    char bad[32];
+    if (!play_uci_moves(moves.c_str(), bad, sizeof bad)) {
+        snprintf(why, why_size, "illegal move %s", bad);
+        return false;
+    }
+    return true;
+}
+
+static void command_position(const char* line)
+{
+    std::vector<std::string> words;
+    {
+        char w[128];
+        int used = 0;
+        const char* p = line;
+        while (sscanf(p, "%127s%n", w, &used) == 1) {
+            words.push_back(w);
+            p += used;
+        }
+    }
+    std::string fen, moves;
+    size_t i = 1;
+    if (i < words.size() && words[i] == "startpos") {
+        i++;
+    } else if (i < words.size() && words[i] == "fen") {
+        for (i++; i < words.size() && words[i] != "moves"; i++) fen += (fen.empty() ? "" : " ") + words[i];
+        if (fen.empty()) {
+            send("info string position fen needs a FEN; position kept");
+            return;
+        }
+    } else {
+        send("info string position needs startpos or fen; position kept");
+        return;
+    }
+    if (i < words.size() && words[i] == "moves")
+        for (i++; i < words.size(); i++) moves += words[i] + " ";
+    else if (i < words.size()) {
+        send("info string unexpected %s in position; position kept", words[i].c_str());
+        return;
+    }
+    char why[120] = "";
+    if (!setup_position(fen, moves, why, sizeof why)) {
+        send("info string %s; position kept", why);
+        char again[120];
+        setup_position(position_fen, position_moves, again, sizeof again);
+        return;
+    }
+    position_fen = fen;
+    position_moves = moves;
+}
+
+// ---------------------------------------------------------------------------
+// Searching
+
+static bool searching = false;
+static bool stop_requested = false;
+static bool ponder_mode = false;      // "go ponder" until "ponderhit"
+static bool infinite_mode = false;    // "go infinite" until "stop"
+static bool quit_requested = false;
+static int  search_begin = 0;         // Time() at "go"
+static int  deadline = -1;            // Time() at which to stop, -1 none
+static int  budget = -1;              // milliseconds for this move, -1 none
+static long long node_limit = 0;
+
+static long long nodes_searched()
+{
+    return (long long)count_fnodes + count_lnodes + count_qnodes;
+}
+
+static void sprint_score(char* buffer, size_t size, int v)
+{
+    if (v > 900000) snprintf(buffer, size, "mate %d", (999999 - v + 1) / 2);
+    else if (v < -900000) {
+        int plies = v + 999999;
+        snprintf(buffer, size, "mate -%d", plies / 2 > 0 ? plies / 2 : 1);
+    } else snprintf(buffer, size, "cp %d", v / 10);
+}
+
+static void send_info(int depth, int value, const uint32_t* line)
+{
+    const int elapsed = Time() - search_begin;
+    const long long nodes = nodes_searched();
+    const long long nps = elapsed > 0 ? nodes * 1000 / elapsed : 0;
+    char score[32];
+    sprint_score(score, sizeof score, value);
+    std::string text;
+    for (int d = 0; d < 100 && line[d] != 0xFFFFFFFFu; d++) {
+        char m[8];
+        sprint_uci_move(m, line[d]);
+        text += " ";
+        text += m;
+    }
+    send("info depth %d score %s nodes %lld nps %lld time %d pv%s", depth, score, nodes, nps,
+         elapsed > 0 ? elapsed : 0, text.c_str());
+}
+
+// The search's read-out: a new best move ('+') or an iteration's result.
+static int last_reported_move = -1;
+static void uci_report(int depth, char marker, int root_index)
+{
+    // a new best move is worth a line only when it differs from the last one
+    if (marker == '+' && root_index == last_reported_move) return;
+    last_reported_move = root_index;
+    send_info(depth, val[root_index], pv[root_index]);
+}
+
+// A line that arrives while the search runs.
+static void line_during_search(const std::string& line)
+{
+    char word[32] = "";
+    sscanf(line.c_str(), "%31s", word);
+    if (!strcmp(word, "stop")) {
+        stop_requested = true;
+    } else if (!strcmp(word, "ponderhit")) {
+        ponder_mode = false;
+        if (budget >= 0) deadline = Time() + budget;
+    } else if (!strcmp(word, "isready")) {
+        send("readyok");
+    } else if (!strcmp(word, "quit")) {
+        stop_requested = quit_requested = true;
+    } else if (word[0]) {
+        pending.push_back(line);
+    }
+}
+
+// Called by the search every 1001 nodes: true stops it.
+static bool uci_poll()
+{
+    std::string line;
+    if (input_in_use) {
+        while (next_input_line(line, 0)) line_during_search(line);
+        // the GUI has gone: there is nobody to answer
+        if (input_closed && input_buffer.empty()) stop_requested = quit_requested = true;
+    }
+    if (stop_requested) return true;
+    if (!ponder_mode && deadline >= 0 && Time() >= deadline) return true;
+    if (node_limit > 0 && nodes_searched() >= node_limit) return true;
+    return false;
+}
+
+static void command_go(const char* line)
+{
+    int wtime = -1, btime = -1, winc = 0, binc = 0, movestogo = 0, movetime = -1, depth = 0;
+    long long nodes = 0;
+    bool infinite = false, ponder = false;
+    {
+        std::vector<std::string> w;
+        char buf[64];
+        int used = 0;
+        const char* p = line;
+        while (sscanf(p, "%63s%n", buf, &used) == 1) {
+            w.push_back(buf);
+            p += used;
+        }
+        for (size_t i = 1; i < w.size(); i++) {
+            const std::string& k = w[i];
+            auto number = [&](long long& to) {
+                if (i + 1 < w.size()) to = atoll(w[++i].c_str());
+            };
+            long long v = 0;
+            if (k == "wtime") { number(v); wtime = (int)v; }
+            else if (k == "btime") { number(v); btime = (int)v; }
+            else if (k == "winc") { number(v); winc = (int)v; }
+            else if (k == "binc") { number(v); binc = (int)v; }
+            else if (k == "movestogo") { number(v); movestogo = (int)v; }
+            else if (k == "movetime") { number(v); movetime = (int)v; }
+            else if (k == "depth") { number(v); depth = (int)v; }
+            else if (k == "nodes") { number(v); nodes = v; }
+            else if (k == "mate") { number(v); depth = (int)(2 * v); }
+            else if (k == "infinite") infinite = true;
+            else if (k == "ponder") ponder = true;
+            else if (k == "searchmoves") break;
+        }
+    }
+
+    legal_movegen();
+    if (stp->last_move == stp->first_move) {
+        send("info string no legal moves");
+        send("bestmove 0000");
+        return;
+    }
+
+    search_begin = Time();
+    const int own_time = side == WHITE ? wtime : btime;
+    const int own_inc = side == WHITE ? winc : binc;
+    if (wtime >= 0) time_left[WHITE] = wtime;
+    if (btime >= 0) time_left[BLACK] = btime;
+    time_inc = own_inc / 1000;
+    if (movetime >= 0) budget = movetime > 30 ? movetime - 20 : movetime / 2 + 1;
+    else if (own_time >= 0) budget = uci_move_budget(own_time, own_inc, movestogo);
+    else if (infinite || depth > 0 || nodes > 0) budget = -1;
+    else budget = time_move * 1000;
+    ponder_mode = ponder;
+    infinite_mode = infinite;
+    deadline = (budget >= 0 && !ponder && !infinite) ? search_begin + budget : -1;
+    node_limit = nodes;
+    stop_requested = false;
+    last_reported_move = -1;
+
+    // the allowance is kept by the poll above, to the millisecond
+    time_allowed = 1000000;
+    const int saved_depth = depth_allowed;
+    depth_allowed = depth > 0 ? (depth < 64 ? depth : 64) : 64;
+
+    searching = true;
+    search_input_hook = uci_poll;
+    search_report_hook = uci_report;
+    int index = stp->first_move;
+    brute_force_search(index, 0xFFFFFFFFu);
+    search_input_hook = nullptr;
+    search_report_hook = nullptr;
+    depth_allowed = saved_depth;
+
+    // in ponder and infinite mode the answer waits for "stop" or "ponderhit"
+    while ((ponder_mode || infinite_mode) && !stop_requested && input_in_use) {
+        std::string l;
+        if (!next_input_line(l, -1)) {
+            if (input_closed) stop_requested = quit_requested = true;
+            continue;
+        }
+        char word[32] = "";
+        sscanf(l.c_str(), "%31s", word);
+        if (!strcmp(word, "ponderhit")) break;
+        line_during_search(l);
+    }
+    searching = false;
+    ponder_mode = infinite_mode = false;
+
+    if (index < stp->first_move || index >= stp->last_move) index = stp->first_move;
+    const uint32_t best = movelist[index];
+    send_info(full_depth + 1, val[index - stp->first_move], principal_variation);
+
+    char best_text[8], ponder_text[8] = "";
+    sprint_uci_move(best_text, best);
+    const uint32_t reply = principal_variation[0] == best ? principal_variation[1] : 0xFFFFFFFFu;
+    if (reply != 0xFFFFFFFFu && playmove(best)) {
+        if (!stp->moved_into_check) {
+            legal_movegen();
+            for (int i = stp->first_move; i < stp->last_move; i++)
+                if (movelist[i] == reply) sprint_uci_move(ponder_text, reply);
+        }
+        undomove();
+    }
+    if (ponder_text[0]) send("bestmove %s ponder %s", best_text, ponder_text);
+    else send("bestmove %s", best_text);
+}
+
+// ---------------------------------------------------------------------------
+
+static void command_uci()
+{
+    send("id name Zolt");
+    send("id author the Zolt developers");
+    send("option name Hash type spin default 16 min 1 max 1024");
+    send("option name Ponder type check default false");
+    send("option name OwnBook type check default false");
+    send("option name BookFile type string default book");
+    send("option name TablebaseDir type string default <empty>");
+    send("option name Clear Hash type button");
+    send("uciok");
+}
+
+bool uci_command(const char* line)
+{
+    char word[64] = "";
+    if (sscanf(line, "%63s", word) != 1) return true;
+    if (!strcmp(word, "uci")) command_uci();
+    else if (!strcmp(word, "isready")) send("readyok");
+    else if (!strcmp(word, "ucinewgame")) {
+        if (trans_hash.allocated) trans_hash.clear();
+        if (pawn_hash.allocated) pawn_hash.clear();
+        position_fen.clear();
+        position_moves.clear();
+        setup_initial_position();
+    } else if (!strcmp(word, "position")) command_position(line);
+    else if (!strcmp(word, "go")) command_go(line);
+    else if (!strcmp(word, "setoption")) setoption(line);
+    else if (!strcmp(word, "stop") || !strcmp(word, "ponderhit")) {
+        // nothing is running: the answer to the last "go" has been sent
+    } else if (!strcmp(word, "debug") || !strcmp(word, "register")) {
+    } else if (!strcmp(word, "quit")) {
+        quit_requested = true;
+    } else {
+        send("info string unknown command %s", word);
+    }
+    return !quit_requested;
+}
+
+// The settings the engine plays with in this mode.
+static void uci_settings()
+{
+    static const char* const lines[] = {
+        "set language english", "set size pawn_hash 300K", "set trans on", "set pawn_hash on",
+        "set brain on",         "set recap on",            "set clock on",
+    };
+    for (const char* l : lines) do_command(l);
+    set_hash(hash_mb);
+    use_book = false;
+    use_tablebase = false;
+}
+
+int uci_main()
+{
+    // protocol lines go to the real standard output; everything else the
+    // program prints goes to standard error
+    fflush(stdout);
+    int protocol_fd = dup(STDOUT_FILENO);
+    FILE* protocol = protocol_fd >= 0 ? fdopen(protocol_fd, "w") : nullptr;
+    if (protocol) {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        uci_set_output(protocol);
+    }
+    silent = true;
+    input_in_use = true;
+    init_record_commands();
+    uci_settings();
+    setup_initial_position();
+    std::string line;
+    while (!quit_requested) {
+        if (!pending.empty()) {
+            line = pending.front();
+            pending.pop_front();
+        } else if (!next_input_line(line, -1)) {
+            if (input_closed) break;
+            continue;
+        }
+        uci_command(line.c_str());
+    }
+    fflush(out);
+    return 0;
+}

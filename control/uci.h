@@ -1,0 +1,38 @@
+#ifndef ZOLT_CONTROL_UCI_H
+#define ZOLT_CONTROL_UCI_H
+
+#include <cstdint>
+#include <cstdio>
+
+// The engine protocol mode: Zolt speaks UCI on standard input and output so
+// that it plays inside other chess programs and in engine matches. The
+// program's own console output (warnings, diagnostics) goes to standard error
+// while this mode runs, so nothing but protocol lines reaches the GUI.
+
+// Runs the protocol until "quit" or the end of input; returns the exit status.
+int uci_main();
+
+// One protocol line, for tests and scripted sessions; replies go to the
+// protocol output. False after "quit".
+bool uci_command(const char* line);
+
+// The protocol output stream (standard output unless redirected by
+// uci_main); tests may point it at a file.
+void uci_set_output(FILE* out);
+
+// Moves in coordinate form: "e2e4", "e7e8q", castling as the king's move.
+void sprint_uci_move(char* buffer, uint32_t move);
+// Looks the text up among the legal moves of the current position (they must
+// have been generated); true with the movelist slot in index.
+bool find_uci_move(const char* text, int& index);
+
+// Plays a list of coordinate moves from the current position; on an illegal
+// or unknown move stops there and returns false with its text in bad.
+bool play_uci_moves(const char* moves, char* bad, int bad_size);
+
+// Milliseconds for one move from the GUI's clock: a fortieth of the time left
+// (or time left / moves to go), plus the increment, kept well inside the time
+// left. left and increment in milliseconds.
+int uci_move_budget(int left, int increment, int moves_to_go);
+
+#endif

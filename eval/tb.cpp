@@ -1,0 +1,292 @@
+#include "eval/tb.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "control/command.h"
+#include "control/file.h"
+#include "position/board.h"
+#include "search/minimax.h"
+
+char tablebase_dir[80] = "";
+
+#define X_ -1
+const signed char tablebase_field_10[64] = {
+    0,  1,  2,  3,  X_, X_, X_, X_,
+    X_, 4,  5,  6,  X_, X_, X_, X_,
+    X_, X_, 7,  8,  X_, X_, X_, X_,
+    X_, X_, X_, 9,  X_, X_, X_, X_,
+    X_, X_, X_, X_, X_, X_, X_, X_,
+    X_, X_, X_, X_, X_, X_, X_, X_,
+    X_, X_, X_, X_, X_, X_, X_, X_,
+    X_, X_, X_, X_, X_, X_, X_, X_,
+};
+const signed char tablebase_field_32[64] = {
+    0,  1,  2,  3,  X_, X_, X_, X_,
+    4,  5,  6,  7,  X_, X_, X_, X_,
+    8,  9,  10, 11, X_, X_, X_, X_,
+    12, 13, 14, 15, X_, X_, X_, X_,
+    16, 17, 18, 19, X_, X_, X_, X_,
+    20, 21, 22, 23, X_, X_, X_, X_,
+    24, 25, 26, 27, X_, X_, X_, X_,
+    28, 29, 30, 31, X_, X_, X_, X_,
+};
+#undef X_
+
+unsigned char to_64(unsigned char square)
+{
+    return (unsigned char)((square >> 4) * 8 + (square & 7));
+}
+
+void reflect_x(unsigned char& key, unsigned char& a, unsigned char& b)
+{
+    if ((key & 7) >= 4) {
+        key ^= 7;
+        a ^= 7;
+        b ^= 7;
+    }
+}
+
+void reflect_x(unsigned char& key, unsigned char& a, unsigned char& b, unsigned char& c)
+{
+    if ((key & 7) >= 4) c ^= 7;
+    reflect_x(key, a, b);
+}
+
+static unsigned char transpose(unsigned char s)
+{
+    return (unsigned char)((s & 7) * 8 + (s >> 3));
+}
+
+void reflect(unsigned char& key, unsigned char& a, unsigned char& b, unsigned char& c)
+{
+    unsigned char* sq[4] = {&key, &a, &b, &c};
+    if ((key & 7) >= 4)
+        for (unsigned char* s : sq) *s ^= 7;
+    if ((key >> 3) >= 4)
+        for (unsigned char* s : sq) *s ^= 56;
+    if (tablebase_field_10[key] < 0)
+        for (unsigned char* s : sq) *s = transpose(*s);
+}
+
+void reflect(unsigned char& key, unsigned char& a, unsigned char& b)
+{
+    unsigned char spare = 0;
+    reflect(key, a, b, spare);
+}
+
+int tablebase_decode(signed char c, int distance)
+{
+    if (c == 0 || c == 127) return 0;
+    if (c > 0) return 1000000 - distance - 2 * (127 - c);
+    if (c < -126) c = -126;  // outside the code: read as "already mated"
+    return distance - 999747 + 2 * c;
+}
+
+bool tablebase_probe(const char* name, int index, int owner, int to_move, int& value)
+{
+    if (index < 0) return false;
+    char path[200];
+    snprintf(path, sizeof path, "%s/%s%s", tablebase_dir, name, owner == to_move ? ".tbw" : ".tbb");
+    FILE* f = zolt_fopen(path, "rb");
+    if (!f) return false;
+    signed char c = 0;
+    bool ok = fseek(f, index, SEEK_SET) == 0 && fread(&c, 1, 1, f) == 1;
+    fclose(f);
+    if (!ok) return false;
+    value = tablebase_decode(c, ad);
+    return true;
+}
+
+int tablebase_eval(const char* name, int index, int owner, int to_move)
+{
+    int value = 0;
+    tablebase_probe(name, index, owner, to_move, value);
+    return value;
+}
+
+bool tablebase_exists()
+{
+    char path[200];
+    snprintf(path, sizeof path, "%s/KK.tbw", tablebase_dir);
+    return fexist(path);
+}
+
+// Letters of the piece codes as they appear in class names.
+static char piece_letter(unsigned char code)
+{
+    switch (code) {
+    case 16: return 'Q';
+    case 8:  return 'R';
+    case 4:  return 'B';
+    case 2:  return 'N';
+    default: return '?';
+    }
+}
+
+// Rank of a piece code in the order queen, rook, bishop, knight.
+static int piece_order(unsigned char code)
+{
+    switch (code) {
+    case 16: return 0;
+    case 8:  return 1;
+    case 4:  return 2;
+    default: return 3;
+    }
+}
+
+static const char* const single_names[4] = {"KQK", "KRK", "KBK", "KNK"};
+static const char* const pawn_piece_names[4] = {"KQPK", "KRPK", "KBPK", "KNPK"};
+static const char* const piece_pawn_names[4] = {"KQKP", "KRKP", "KBKP", "KNKP"};
+static const char* const double_names[10] = {"KQQK", "KQRK", "KQBK", "KQNK", "KRRK",
+                                             "KRBK", "KRNK", "KBBK", "KBNK", "KNNK"};
+static const char* const versus_names[10] = {"KQKQ", "KQKR", "KQKB", "KQKN", "KRKR",
+                                             "KRKB", "KRKN", "KBKB", "KBKN", "KNKN"};
+
+static const char* find_name(const char* const* names, int count, const char* wanted)
+{
+    for (int i = 0; i < count; i++)
+        if (!strcmp(names[i], wanted)) return names[i];
+    return nullptr;
+}
+
+// Class and index of the position for owner o; false when none matches.
+static bool class_for_owner(int o, const char*& name, int& index)
+{
+    const int u = 1 - o;
+    const Piece_List* po_begin = stp->piece_begin[o];
+    const Piece_List* pu_begin = stp->piece_begin[u];
+    const int Po = (int)(stp->piece_end[o] - po_begin);
+    const int Pu = (int)(stp->piece_end[u] - pu_begin);
+    const int po = (int)(stp->pawn_end[o] - stp->pawn_begin[o]);
+    const int pu = (int)(stp->pawn_end[u] - stp->pawn_begin[u]);
+    const auto f10 = [](unsigned char s) { return (int)tablebase_field_10[s]; };
+    const auto f32 = [](unsigned char s) { return (int)tablebase_field_32[s]; };
+
+    unsigned char K = to_64(po_begin[0].square);
+    unsigned char k = to_64(pu_begin[0].square);
+
+    if (Po == 1 && Pu == 1) {
+        if (po == 1 && pu == 0) {
+            unsigned char p = to_64(stp->pawn_begin[o][0]);
+            reflect_x(p, k, K);
+            name = "KPK";
+            index = (k * 32 + f32(p)) * 64 + K;
+            return true;
+        }
+        if (po == 2 && pu == 0) {
+            unsigned char p1 = to_64(stp->pawn_begin[o][0]);
+            unsigned char p2 = to_64(stp->pawn_begin[o][1]);
+            if (p2 < p1) {
+                unsigned char t = p1;
+                p1 = p2;
+                p2 = t;
+            }
+            reflect_x(p1, p2, k, K);
+            name = "KPPK";
+            index = ((k * 32 + f32(p2)) * 64 + p1) * 64 + K;
+            return true;
+        }
+    }
+    if (po == 0 && pu == 0) {
+        if (Po == 2 && Pu == 1) {
+            const unsigned char x = po_begin[1].code;
+            unsigned char X = to_64(po_begin[1].square);
+            reflect(k, X, K);
+            name = single_names[piece_order(x)];
+            index = (f10(k) * 64 + X) * 64 + K;
+            return true;
+        }
+        if (Po == 3 && Pu == 1) {
+            // X is the first-named piece, Y the second; same kinds keep list order
+            const Piece_List* a = &po_begin[1];
+            const Piece_List* b = &po_begin[2];
+            if (piece_order(b->code) < piece_order(a->code)) {
+                const Piece_List* t = a;
+                a = b;
+                b = t;
+            }
+            char wanted[5] = {'K', piece_letter(a->code), piece_letter(b->code), 'K', 0};
+            const char* found = find_name(double_names, 10, wanted);
+            if (!found) return false;
+            unsigned char X = to_64(a->square);
+            unsigned char Y = to_64(b->square);
+            reflect(k, Y, X, K);
+            name = found;
+            index = ((f10(k) * 64 + Y) * 64 + X) * 64 + K;
+            return true;
+        }
+        if (Po == 2 && Pu == 2) {
+            char wanted[5] = {'K', piece_letter(po_begin[1].code), 'K',
+                              piece_letter(pu_begin[1].code), 0};
+            const char* found = find_name(versus_names, 10, wanted);
+            if (!found) return false;
+            unsigned char X = to_64(po_begin[1].square);
+            unsigned char Z = to_64(pu_begin[1].square);
+            reflect(Z, k, X, K);
+            name = found;
+            index = ((f10(Z) * 64 + k) * 64 + X) * 64 + K;
+            return true;
+        }
+    }
+    if (Po == 2 && Pu == 1) {
+        const unsigned char x = po_begin[1].code;
+        unsigned char X = to_64(po_begin[1].square);
+        if (po == 1 && pu == 0) {
+            unsigned char p = to_64(stp->pawn_begin[o][0]);
+            reflect_x(p, k, X, K);
+            name = pawn_piece_names[piece_order(x)];
+            index = ((k * 32 + f32(p)) * 64 + X) * 64 + K;
+            return true;
+        }
+        if (po == 0 && pu == 1) {
+            unsigned char p = to_64(stp->pawn_begin[u][0]);
+            reflect_x(p, k, X, K);
+            name = piece_pawn_names[piece_order(x)];
+            index = ((f32(p) * 64 + k) * 64 + X) * 64 + K;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool tablebase_class(const char*& name, int& owner, int& index)
+{
+    int men = 0;
+    for (int s = 0; s < 2; s++)
+        men += (int)(stp->piece_end[s] - stp->piece_begin[s]) +
+               (int)(stp->pawn_end[s] - stp->pawn_begin[s]);
+    if (men > 4) return false;
+    for (int o = 0; o < 2; o++)
+        if (class_for_owner(o, name, index)) {
+            owner = o;
+            return true;
+        }
+    return false;
+}
+
+bool exact_eval(int& value)
+{
+    // fifty-move rule
+    const int reversible = stp->trans_num;
+    if (reversible == 100) {
+        value = 0;
+        return true;
+    }
+    // threefold repetition of the game's positions
+    if (reversible >= 2) {
+        int seen = 0;
+        for (int p = ply - 2; p >= ply - reversible && p >= 0; p -= 2)
+            if (stack[p].pos_key[0] == stp->pos_key[0] && stack[p].pos_key[1] == stp->pos_key[1])
+                if (++seen == 2) {
+                    value = 0;
+                    return true;
+                }
+    }
+    if (!use_tablebase) return false;
+
+    const char* name = nullptr;
+    int owner = 0, index = 0;
+    if (!tablebase_class(name, owner, index)) return false;
+    return tablebase_probe(name, index, owner, side, value);
+}

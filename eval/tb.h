@@ -1,0 +1,48 @@
+#ifndef ZOLT_EVAL_TB_H
+#define ZOLT_EVAL_TB_H
+
+// Exact values the search need not compute: the fifty-move rule, threefold
+// repetition of the game's positions, and endgame tablebases for positions
+// of at most four men. A tablebase is one file per material class and side
+// to move ("KQK.tbw" when the side owning the first-named material is to
+// move, "KQK.tbb" otherwise), a flat array of signed bytes indexed by the
+// class's index formula; every probe opens, reads one byte and closes.
+
+extern char tablebase_dir[80];            // directory of the tablebase files
+extern const signed char tablebase_field_10[64]; // a1-d1-d4 triangle -> 0..9, else -1
+extern const signed char tablebase_field_32[64]; // files a-d -> 4 x rank + file, else -1
+
+// True when the value of the current position is known; value is then for
+// the side to move.
+bool exact_eval(int& value);
+
+// Whether tablebase_dir holds the marker file "KK.tbw".
+bool tablebase_exists();
+
+// Reads the byte at index of the class's file for the side to move (".tbw"
+// when owner is to move, else ".tbb") and decodes it into a search value.
+// A missing or short file, or a negative index, gives 0; tablebase_probe
+// tells those cases apart.
+int  tablebase_eval(const char* name, int index, int owner, int to_move);
+bool tablebase_probe(const char* name, int index, int owner, int to_move, int& value);
+
+// The score of a tablebase byte c at ad plies from the root.
+int  tablebase_decode(signed char c, int distance);
+
+// The name of the material class of the current position and its owner, or
+// false when the position falls in none (more than four men, bare kings ...).
+bool tablebase_class(const char*& name, int& owner, int& index);
+
+// 0x88 square -> 8 x rank + file.
+unsigned char to_64(unsigned char square);
+
+// Symmetry steps on to_64 squares, the first argument being the key square.
+// reflect_x mirrors the files when the key is on files e-h; reflect also
+// mirrors the ranks when the key is on ranks 5-8, then transposes when the key
+// lies above the a1-h8 diagonal, so the key ends in the a1-d1-d4 triangle.
+void reflect_x(unsigned char& key, unsigned char& a, unsigned char& b);
+void reflect_x(unsigned char& key, unsigned char& a, unsigned char& b, unsigned char& c);
+void reflect(unsigned char& key, unsigned char& a, unsigned char& b);
+void reflect(unsigned char& key, unsigned char& a, unsigned char& b, unsigned char& c);
+
+#endif

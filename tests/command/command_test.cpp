@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "control/command.h"
+#include "control/console.h"
+#include "control/language.h"
+#include "control/main.h"
+#include "control/rand.h"
+#include "eval/pawns.h"
+#include "eval/tb.h"
+#include "position/board.h"
+#include "position/fen.h"
+#include "position/setup.h"
+#include "search/brute.h"
+#include "search/time.h"
+#include "search/trans.h"
+
+namespace {
+
+class Command : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        init_all();
+        do_command("set size trans_hash 1M");
+        do_command("set size pawn_hash 300K");
+        do_command("set clock off");
+        do_command("set t 1");
+        do_command("set d 2");
+        setup_initial_position();
+    }
+    static std::string run(const char* line)
+    {
+        ::testing::internal::CaptureStdout();
+        do_command(line);
+        return ::testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(Command, BooleanWords)
+{
+    struct Case {
+        const char* word;
+        bool        value;
+    };
+    const Case cases[] = {{"yes", true},  {"true", true},  {"on", true},   {"1", true},
+                          {"YES", true},  {"On", true},    {"no", false},  {"false", false},
+                          {"off", false}, {"0", false},    {"OFF", false}, {"No", false}};
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(to_boolean(c.word), c.value) << c.word;
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.word;
+    }
+}
+
+TEST_F(Command, BadBooleanWarnsAndCountsAsFalse)
+{
+    use_trans = true;
+    EXPECT_EQ(run("set trans maybe"), "warning: not a boolean \n");
+    EXPECT_FALSE(use_trans);
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(to_boolean("2"));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "warning: not a boolean \n");
+}
+
+TEST_F(Command, MemorySizes)
+{
+    struct Case {
+        const char* word;
+        int         bytes;
+        const char* after;
+    };
+    const Case cases[] = {{"1M", 1048576, "1M"},   {"750K", 768000, "750K"}, {"300k", 307200, "300K"},
+                          {"100", 100, "100"},     {"12B", 12, "12B"},       {"2m", 2097152, "2M"},
+                          {"5000M", 2147483647, "5000M"}};
+    for (const Case& c : cases) {
+        char word[16];
+        snprintf(word, sizeof word, "%s", c.word);
+        EXPECT_EQ(to_memory_size(word), c.bytes) << c.word;
+        EXPECT_STREQ(word, c.after);
+    }
+}
+
+TEST_F(Command, TableSizesFollowTheAmounts)
+{
+    do_command("set size trans_hash 1M");
+    EXPECT_EQ(trans_hash_size, 1048576 / 28);
+    EXPECT_TRUE(trans_hash.allocated);
+    EXPECT_LE(trans_hash.size, (uint32_t)trans_hash_size);
+    do_command("set size trans_hash 750K");
+    EXPECT_EQ(trans_hash_size, 27428);
+    do_command("set size pawn_hash 300K");
+    EXPECT_EQ(pawn_hash_size, 23630);
+    EXPECT_TRUE(pawn_hash.allocated);
+    // an unknown table changes nothing
+    EXPECT_TRUE(do_command("set size whatever 1M"));
+    EXPECT_EQ(trans_hash_size, 27428);
+}
+
+TEST_F(Command, OneCharacterLinesMakeTheComputerMove)
+{
+    for (const char* line : {"", "e", "b", "x", "\n"}) {
+        setup_initial_position();
+        EXPECT_TRUE(do_command(line)) << "[" << line << "]";
+        EXPECT_EQ(ply, 1) << "[" << line << "]";
+        EXPECT_TRUE(new_pos && calc_new_moves && wake_up);
+    }
+    setup_initial_position();
+    do_command("p");
+    do_command("play");
+    EXPECT_EQ(ply, 2);
+}
+
+TEST_F(Command, AbbreviationsActWhenMoreTextFollows)
+{
+    setup_initial_position();
+    EXPECT_EQ(run("e\n").substr(0, 7), "eval = ");
+    EXPECT_EQ(ply, 0);
+    do_command("p");
+    ASSERT_EQ(ply, 1);
+    do_command("b\n");
+    EXPECT_EQ(ply, 0);
+    quit = false;
+    EXPECT_FALSE(do_command("q\n"));
+    EXPECT_TRUE(quit);
+}
+
+TEST_F(Command, KeywordsMatchExactly)
+{
+    for (const char* line : {"movesx", "Moves", "plays", "Quit", "settle trans on", "# comment",
+                             "#set trans on", "perft2"}) {
+        const uint32_t key0 = stp->pos_key[0];
+        use_trans = false;
+        quit = false;
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(do_command(line)) << line;
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(use_trans);
+        EXPECT_FALSE(quit);
+        EXPECT_EQ(ply, 0);
+        EXPECT_EQ(stp->pos_key[0], key0);
+    }
+}
+
+TEST_F(Command, QuitReturnsFalse)
+{
+    quit = false;
+    EXPECT_FALSE(do_command("quit"));
+    EXPECT_TRUE(quit);
+}
+
+TEST_F(Command, SetCommandsAlwaysSucceed)
+{
+    EXPECT_TRUE(do_command("set no_such_option on"));
+    EXPECT_TRUE(do_command("set"));
+    do_command("set t_init 300");
+    do_command("set t_inc 5");
+    do_command("set t_move 7");
+    EXPECT_EQ(time_init, 300);
+    EXPECT_EQ(time_inc, 5);
+    EXPECT_EQ(time_move, 7);
+    do_command("set t 9");
+    EXPECT_EQ(time_move, 9);
+    do_command("set t");  // a missing number keeps the value
+    EXPECT_EQ(time_move, 9);
+    do_command("set d 12");
+    EXPECT_EQ(depth_allowed, 12);
+}
+
+TEST_F(Command, FlagsAreStored)
+{
+    struct Case {
+        const char* name;
+        bool*       flag;
+    };
+    const Case cases[] = {{"auto", &use_auto},     {"trans", &use_trans},
+                          {"pawn_hash", &use_pawn_hash}, {"null", &use_null},
+                          {"extensions", &use_extensions}, {"recap", &use_recap},
+                          {"double", &use_double}, {"ponder", &use_ponder},
+                          {"brain", &use_brain},   {"clock", &use_clock}};
+    for (const Case& c : cases) {
+        std::string on = std::string("set ") + c.name + " on";
+        std::string off = std::string("set ") + c.name + " off";
+        do_command(on.c_str());
+        EXPECT_TRUE(*c.flag) << c.name;
+        do_command(off.c_str());
+        EXPECT_FALSE(*c.flag) << c.name;
+    }
+}
+
+TEST_F(Command, DebugFlags)
+{
+    do_command("set debug 3 on");
+    for (int i = 0; i < 10; i++) EXPECT_EQ(debug[i], i == 3) << i;
+    do_command("set debug 3 off");
+    EXPECT_FALSE(debug[3]);
+    // out of range numbers write nothing
+    do_command("set debug 10 on");
+    do_command("set debug -1 on");
+    for (bool d : debug) EXPECT_FALSE(d);
+}
+
+static int language_calls = 0;
+static void count_language(const char*) { language_calls++; }
+
+TEST_F(Command, LanguageKeepsAnUnknownWordButStillCallsTheSetter)
+{
+    add_set_option("language", count_language);
+    language_calls = 0;
+    do_command("set language dutch");
+    EXPECT_EQ(language, 1);
+    do_command("set language klingon");
+    EXPECT_EQ(language, 1);
+    do_command("set language english");
+    EXPECT_EQ(language, 0);
+    EXPECT_EQ(language_calls, 3);
+}
+
+TEST_F(Command, SeedRestartsTheGenerator)
+{
+    int32_t seed = 1;
+    do_command("set seed 41");
+    const float a = ran1(&seed);
+    do_command("set seed 41");
+    EXPECT_EQ(ran1(&seed), a);
+    do_command("set seed 42");
+    EXPECT_NE(ran1(&seed), a);
+}
+
+TEST_F(Command, SlaveStoresHostAndPort)
+{
+    do_command("slave example.org 5000");
+    EXPECT_STREQ(slave_host, "example.org");
+    EXPECT_STREQ(slave_port, "5000");
+    // over-long words are cut to the fields
+    do_command("slave aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa 12345678901234");
+    EXPECT_EQ(strlen(slave_host), 19u);
+    EXPECT_EQ(strlen(slave_port), 9u);
+}
+
+TEST_F(Command, TablebaseDirWithoutMarkerSwitchesTablebasesOff)
+{
+    use_tablebase = true;
+    do_command("set tablebase_dir /nonexistent/tb");
+    EXPECT_STREQ(tablebase_dir, "/nonexistent/tb");
+    EXPECT_FALSE(use_tablebase);
+}
+
+static int registered_calls = 0;
+static bool registered_action(const char* line)
+{
+    registered_calls++;
+    return strstr(line, "yes") != nullptr;
+}
+
+TEST_F(Command, RegisteredKeywordsAreCarriedOut)
+{
+    EXPECT_FALSE(do_command("zoltcheck yes"));
+    add_command("zoltcheck", registered_action);
+    EXPECT_TRUE(do_command("zoltcheck yes"));
+    EXPECT_FALSE(do_command("zoltcheck no"));
+    EXPECT_EQ(registered_calls, 2);
+    // built-in keywords keep their meaning
+    add_command("pos", registered_action);
+    ::testing::internal::CaptureStdout();
+    do_command("pos");
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(registered_calls, 2);
+}
+
+TEST_F(Command, FenTakesSixFieldsOrAStandardFen)
+{
+    do_command("fen rnbqkbnr/pppppppp/11111111/11111111/1111P111/11111111/PPPP1PPP/RNBQKBNR b QKqk e4 0 1");
+    EXPECT_EQ(side, BLACK);
+    EXPECT_EQ(stp->ep_sq, 0x34);
+    do_command("fen rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+    EXPECT_EQ(side, BLACK);
+    EXPECT_EQ(stp->castle, 15);
+    EXPECT_TRUE(new_pos && calc_new_moves);
+    do_command("fen 4k3/8/8/8/8/8/8/4K2R w K");
+    EXPECT_EQ(side, WHITE);
+    EXPECT_EQ(stp->castle, 2);
+}
+
+TEST_F(Command, BadFenIsReportedAndThePositionKept)
+{
+    do_command("p");
+    ASSERT_EQ(ply, 1);
+    const uint32_t key0 = stp->pos_key[0], key1 = stp->pos_key[1];
+    const char* bad[] = {
+        "fen rnbqkbnr/ppppXppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",  // unknown letter
+        "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w kq - 0 1",    // no white king
+        "fen 4k3/8/8/8/8/8/8/4KK2 w - - 0 1",                            // two kings
+        "fen 4k3/8/8/8/8/8/8/P3K3 w - - 0 1",                            // pawn on rank 1
+        "fen 4k3/8/8/8/8/8/8/4K2R x - - 0 1",                            // side
+        "fen 4k3/4R3/8/8/8/8/8/4K3 w - - 0 1",                           // side not to move in check
+        "fen 4k3/8/8/8/8/8/8/4K2R w KX - 0 1",                           // castling letters
+        "fen 4k3/8/8/8/8/8/8/4K2R w K z9 0 1",                           // en passant
+        "fen 4k3/8/8/8/8/8/8/4K2R w K - x 1",                            // clock
+        "fen 4k3/8/8/8/8/8/8/9 w - - 0 1",                               // rank too long
+        "fen 4k3/8/8/8/8/8/8/8/4K3 w - - 0 1",                           // nine ranks
+        "fen",
+    };
+    for (const char* line : bad) {
+        const std::string out = run(line);
+        EXPECT_NE(out.find("warning: "), std::string::npos) << line;
+        EXPECT_EQ(ply, 1) << line;
+        EXPECT_EQ(stp->pos_key[0], key0) << line;
+        EXPECT_EQ(stp->pos_key[1], key1) << line;
+    }
+}
+
+TEST_F(Command, FenFileIsCheckedBeforeUse)
+{
+    const std::string good = std::string(TEST_DATA_DIR) + "/command/kq_k";
+    const std::string bad = std::string(TEST_DATA_DIR) + "/command/no_king";
+    std::string line = "f " + good;
+    do_command(line.c_str());
+    EXPECT_EQ(stp->queens[WHITE], 1);
+    EXPECT_EQ(side, BLACK);
+    const uint32_t key0 = stp->pos_key[0];
+    line = "f " + bad;
+    EXPECT_NE(run(line.c_str()).find("warning: "), std::string::npos);
+    EXPECT_EQ(stp->pos_key[0], key0);
+    EXPECT_NE(run("f /nonexistent/position").find("warning: cannot open"), std::string::npos);
+    EXPECT_EQ(stp->pos_key[0], key0);
+}
+
+TEST_F(Command, NewSetsUpTheInitialPositionAndClearsTheTables)
+{
+    do_command("p");
+    ASSERT_GT(trans_hash.writes, 0u);
+    do_command("new");
+    EXPECT_EQ(ply, 0);
+    EXPECT_EQ(trans_hash.writes, 0u);
+    EXPECT_EQ(trans_hash.used, 0u);
+    EXPECT_EQ(pawn_hash.used, 0u);
+}
+
+TEST_F(Command, PlayWithoutLegalMovesDoesNothing)
+{
+    do_command("fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");  // stalemate
+    EXPECT_TRUE(do_command("play"));
+    EXPECT_EQ(ply, 0);
+}
+
+TEST_F(Command, PerftCountsTheInitialPosition)
+{
+    init_console();
+    const std::string out = run("perft 3");
+    EXPECT_NE(out.find("e2e4 600\n"), std::string::npos);
+    EXPECT_NE(out.find("nodes 8902\n"), std::string::npos);
+    EXPECT_NE(out.find("nodes per second"), std::string::npos);
+    EXPECT_NE(run("perft 13").find("warning: "), std::string::npos);
+    EXPECT_NE(run("perft").find("warning: "), std::string::npos);
+}
+
+TEST_F(Command, CorrectPrintsOnlyItsFinalLine)
+{
+    silent = false;
+    EXPECT_EQ(run("correct"), "Everything is okay, as far as I can tell... :-) \n");
+}
+
+}  // namespace

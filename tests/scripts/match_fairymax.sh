@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# One full game against Fairy-Max at 10 s + 0.1 s through the match referee:
+# Zolt must neither send an illegal move nor lose on time. Skipped when node,
+# fairymax, the referee or its chess.js package are not to be had.
+set -u
+build="$1"
+source_dir="$2"
+referee="$source_dir/../shared/tools/match"
+fairymax=/usr/games/fairymax
+skip() { echo "skipped: $1"; exit 0; }
+command -v node >/dev/null || skip "node not found"
+[ -x "$fairymax" ] || skip "fairymax not installed"
+[ -f "$referee/match.mjs" ] || skip "match referee not found"
+
+work="$build/match_fairymax"
+rm -rf "$work"
+mkdir -p "$work"
+cp -r "$referee/." "$work/"
+if [ -d "$HOME/match/node_modules/chess.js" ]; then
+  cp -r "$HOME/match/node_modules" "$work/"
+else
+  command -v npm >/dev/null || skip "npm not found"
+  (cd "$work" && timeout 120 npm install --no-audit --no-fund --silent >/dev/null 2>&1) ||
+    skip "chess.js could not be installed"
+fi
+
+cd "$work"
+timeout 240 node match.mjs \
+  --engine name=zolt "cmd=$build/zolt" arg=-uci proto=uci option.Hash=16 \
+  --engine name=fairymax "cmd=$fairymax" proto=xboard \
+  --games 2 --tc 10+0.1 --concurrency 2 --pgn games.pgn >result.txt 2>&1
+status=$?
+cat result.txt
+[ "$status" -eq 0 ] || { echo "FAIL: referee exit status $status"; exit 1; }
+grep -q '^2 games in' result.txt || { echo "FAIL: the games did not finish"; exit 1; }
+if grep -E '\(zolt\) (illegal move|loses on time|protocol error|engine died)' games.pgn result.txt; then
+  echo "FAIL: Zolt broke the rules or the clock"
+  exit 1
+fi
+echo "match against fairymax: ok"

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "control/command.h"
+#include "control/console.h"
+#include "control/main.h"
+#include "control/uci.h"
+#include "position/board.h"
+#include "position/move.h"
+#include "position/movegen.h"
+#include "position/setup.h"
+#include "search/trans.h"
+
+namespace {
+
+class Uci : public ::testing::Test {
+protected:
+    FILE* out = nullptr;
+
+    void SetUp() override
+    {
+        init_all();
+        engine_settings();
+        setup_initial_position();
+        out = tmpfile();
+        ASSERT_NE(out, nullptr);
+        uci_set_output(out);
+    }
+    void TearDown() override
+    {
+        uci_set_output(nullptr);
+        fclose(out);
+    }
+    // Everything written to the protocol output since the last call.
+    std::string replies()
+    {
+        fflush(out);
+        long end = ftell(out);
+        std::string text((size_t)end, '\0');
+        rewind(out);
+        size_t n = fread(&text[0], 1, (size_t)end, out);
+        text.resize(n);
+        rewind(out);
+        if (ftruncate(fileno(out), 0) != 0) ADD_FAILURE() << "cannot truncate";
+        return text;
+    }
+};
+
+TEST_F(Uci, MoveTexts)
+{
+    struct Case {
+        uint32_t    move;
+        const char* text;
+    };
+    const Case cases[] = {
+        {make_move_word(0x14, 0x34, 1, 0), "e2e4"},
+        {WHITE_CASTLE_KING, "e1g1"},
+        {BLACK_CASTLE_QUEEN, "e8c8"},
+        {make_move_word(0x64, 0x74, 1, 0) | PROMOTE_QUEEN, "e7e8q"},
+        {make_move_word(0x64, 0x73, 1, 8) | PROMOTE_KNIGHT, "e7d8n"},
+        {make_move_word(0x13, 0x04, 1, 0) | PROMOTE_ROOK, "d2e1r"},
+        {make_move_word(0x13, 0x04, 1, 0) | PROMOTE_BISHOP, "d2e1b"},
+    };
+    for (const Case& c : cases) {
+        char text[8];
+        sprint_uci_move(text, c.move);
+        EXPECT_STREQ(text, c.text);
+    }
+}
+
+TEST_F(Uci, FindsMovesAmongTheLegalOnes)
+{
+    ASSERT_TRUE(setup_fen_line("r3k3/1P6/8/8/8/8/8/R3K2R w KQq - 0 1", nullptr, 0));
+    legal_movegen();
+    int index = -1;
+    ASSERT_TRUE(find_uci_move("b7b8q", index));
+    EXPECT_EQ(move_promotion(movelist[index]), PROMOTE_QUEEN);
+    ASSERT_TRUE(find_uci_move("b7a8n", index));
+    EXPECT_EQ(move_promotion(movelist[index]), PROMOTE_KNIGHT);
+    EXPECT_EQ(move_captured(movelist[index]), ROOK);
+    ASSERT_TRUE(find_uci_move("e1g1", index));
+    EXPECT_EQ(movelist[index], WHITE_CASTLE_KING);
+    for (const char* bad : {"b7b8", "b7b8k", "e1e3", "e2e4", "", "e1", "z9z9", "e1g1xx", "b7b8qq"})
+        EXPECT_FALSE(find_uci_move(bad, index)) << bad;
+}
+
+TEST_F(Uci, BudgetFollowsTheClock)
+{
+    // a fortieth of the time left plus the increment
+    EXPECT_EQ(uci_move_budget(10000, 100, 0), 350);
+    EXPECT_EQ(uci_move_budget(300000, 2000, 0), 9500);
+    // moves to go share the time left
+    EXPECT_EQ(uci_move_budget(60000, 0, 20), 3000);
+    // never more than a third of what is left (less a reserve)
+    EXPECT_EQ(uci_move_budget(600, 1000, 0), 170);
+    // and never nothing
+    EXPECT_EQ(uci_move_budget(0, 0, 0), 5);
+    EXPECT_EQ(uci_move_budget(-500, 0, 0), 5);
+    // the last move before a time control may use most of the time
+    EXPECT_EQ(uci_move_budget(8000, 0, 1), 6950);
+    for (int left = 0; left < 20000; left += 37)
+        for (int inc : {0, 100, 1000})
+            EXPECT_LE(uci_move_budget(left, inc, 0), left > 30 ? left / 3 : 5) << left << " " << inc;
+}
+
+TEST_F(Uci, Handshake)
+{
+    uci_command("uci");
+    const std::string r = replies();
+    EXPECT_EQ(r.find("id name Zolt\n"), 0u);
+    for (const char* option : {"option name Hash type spin", "option name Ponder type check",
+                               "option name OwnBook type check", "option name BookFile type string",
+                               "option name TablebaseDir type string"})
+        EXPECT_NE(r.find(option), std::string::npos) << option;
+    EXPECT_GE(r.size(), 6u);
+    EXPECT_EQ(r.substr(r.size() - 6), "uciok\n");
+    uci_command("isready");
+    EXPECT_EQ(replies(), "readyok\n");
+}
+
+TEST_F(Uci, PositionWithMoves)
+{
+    uci_command("position startpos moves e2e4 e7e5 g1f3");
+    EXPECT_EQ(replies(), "");
+    EXPECT_EQ(ply, 3);
+    EXPECT_EQ(side, BLACK);
+    uci_command("position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1 moves e2e4 e8d7");
+    EXPECT_EQ(ply, 2);
+    EXPECT_EQ(stp->ep_sq, 255);
+    uci_command("position fen 4k3/8/8/8/8/8/8/4K3 b - - 0 1");
+    EXPECT_EQ(ply, 0);
+    EXPECT_EQ(side, BLACK);
+    // en passant named by the square passed over, as other programs write it
+    uci_command("position fen 4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1 moves e5d6");
+    EXPECT_EQ(ply, 1);
+    EXPECT_EQ(replies(), "");
+}
+
+TEST_F(Uci, BadPositionsAreReportedAndThePositionKept)
+{
+    uci_command("position startpos moves e2e4 e7e5");
+    replies();
+    const uint32_t key0 = stp->pos_key[0], key1 = stp->pos_key[1];
+    const char* bad[] = {
+        "position startpos moves e2e4 e7e6 e1e3",
+        "position startpos moves e2e5",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e7e5",
+        "position fen 8/8/8/8/8/8/8/8 w - - 0 1",
+        "position fen rnbqkbnr/ppppzppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "position fen",
+        "position",
+        "position somewhere",
+        "position startpos e2e4",
+    };
+    for (const char* line : bad) {
+        uci_command(line);
+        const std::string r = replies();
+        EXPECT_EQ(r.find("info string "), 0u) << line;
+        EXPECT_NE(r.find("position kept"), std::string::npos) << line;
+        EXPECT_EQ(ply, 2) << line;
+        EXPECT_EQ(stp->pos_key[0], key0) << line;
+        EXPECT_EQ(stp->pos_key[1], key1) << line;
+    }
+}
+
+TEST_F(Uci, GoAnswersWithALegalMove)
+{
+    uci_command("position startpos moves e2e4 e7e5");
+    replies();
+    uci_command("go depth 3");
+    const std::string r = replies();
+    const size_t at = r.find("bestmove ");
+    ASSERT_NE(at, std::string::npos) << r;
+    EXPECT_NE(r.find("info depth 3 score cp "), std::string::npos) << r;
+    char move[16] = "";
+    sscanf(r.c_str() + at, "bestmove %15s", move);
+    legal_movegen();
+    int index = -1;
+    EXPECT_TRUE(find_uci_move(move, index)) << move;
+    // the position is the one the GUI set, not the one after the answer
+    EXPECT_EQ(ply, 2);
+}
+
+TEST_F(Uci, MateScoresAndGameEnds)
+{
+    uci_command("position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+    uci_command("go depth 3");
+    std::string r = replies();
+    EXPECT_NE(r.find("score mate 1 "), std::string::npos) << r;
+    EXPECT_NE(r.find("bestmove a1a8"), std::string::npos) << r;
+    // no legal move: the null move
+    uci_command("position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
+    uci_command("go wtime 1000 btime 1000");
+    r = replies();
+    EXPECT_NE(r.find("bestmove 0000"), std::string::npos) << r;
+}
+
+TEST_F(Uci, Options)
+{
+    uci_command("setoption name Hash value 2");
+    EXPECT_EQ(trans_hash_size, 2 * 1048576 / 28);
+    uci_command("setoption name Hash value lots");
+    EXPECT_EQ(replies().find("info string"), 0u);
+    EXPECT_EQ(trans_hash_size, 2 * 1048576 / 28);
+    uci_command("setoption name TablebaseDir value /nonexistent/tb");
+    EXPECT_NE(replies().find("info string no tablebases"), std::string::npos);
+    EXPECT_FALSE(use_tablebase);
+    uci_command("setoption name Ponder value true");
+    uci_command("setoption name NoSuchThing value 3");
+    EXPECT_NE(replies().find("info string unknown option NoSuchThing"), std::string::npos);
+    uci_command("frobnicate");
+    EXPECT_EQ(replies(), "info string unknown command frobnicate\n");
+    EXPECT_FALSE(uci_command("quit"));
+}
+
+}  // namespace

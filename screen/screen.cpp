@@ -12,6 +12,7 @@
 #include "position/move.h"
 #include "position/movegen.h"
 #include "records/book.h"
+#include "records/pgn.h"
 #include "screen/board.h"
 #include "screen/figurine.h"
 #include "toolkit/tgraphix.h"
@@ -45,6 +46,7 @@ void init_screen()
     for (int slot = 0; slot < 6; slot++)
         for (int k = 0; k < 3; k++) colors[3 * slot + k] = start_colors[slot][k];
     new_colors();
+    screen_in_use = true;
     redraw_screen();
 }
 
@@ -135,6 +137,7 @@ void redraw_old_screen()
         book_title();
         pvwindow.draw();
         fieldswindow.draw();
+        our_pgn_game.plot_fields();
         playerwindow.draw();
         plot_playerwindow();
         notwindow.draw();
@@ -142,7 +145,7 @@ void redraw_old_screen()
     draw_fiwindow();
     the_board->reset();
     the_board->draw_init();
-    the_board->draw(NO_MOVE);
+    the_board->draw(-1);
 }
 
 void plot_statwindow_pro_forma()

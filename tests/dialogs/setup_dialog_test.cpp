@@ -240,10 +240,11 @@ TEST_F(SetupDialog, LeavesTheBoardViewAndScreenAsTheyWere) {
   use_large = true;
   actually_set_large();
   init_screen();
+  Board* before = the_board;
   click_button(BUTTON_DONE);
   run();
   EXPECT_TRUE(use_large);
-  EXPECT_EQ(the_board, &grboard[0]);
+  EXPECT_EQ(the_board, before);
   EXPECT_EQ(setupwindow.saved, nullptr);
 }
 

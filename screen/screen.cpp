@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "control/command.h"
+#include "control/graphics.h"
 #include "control/language.h"
 #include "control/main.h"
 #include "position/board.h"
@@ -48,6 +49,8 @@ void init_screen()
     new_colors();
     screen_in_use = true;
     redraw_screen();
+    mouse_grep_x = -1;
+    mouse_grep_y = -1;
 }
 
 // A bevelled window of the main screen; the caller gives its geometry.

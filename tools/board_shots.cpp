@@ -33,6 +33,8 @@ static void play(const char* text)
 
 static void shot(const std::string& dir, const char* name)
 {
+    draw_time(time_left[WHITE], false, true);
+    draw_time(time_left[BLACK], true, true);
     std::string path = dir + "/" + name;
     if (!TG_save_screenshot(path.c_str())) std::fprintf(stderr, "board_shots: cannot write %s\n", path.c_str());
     else std::printf("%s\n", path.c_str());

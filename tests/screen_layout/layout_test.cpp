@@ -1,6 +1,8 @@
 #include "../board/board_test.h"
 #include "control/language.h"
 #include "records/book.h"
+#include "records/eco.h"
+#include "tests/records/scratch_dir.h"
 #include "screen/figurine.h"
 
 // Plays a legal move given in coordinates.
@@ -224,4 +226,38 @@ TEST_F(BoardScreen, PlayerWindowNames) {
     playerwindow.text(8, 0, "Zolt", black);
     the_board->show_side_to_move();
     EXPECT_EQ(inside(playerwindow), shown);
+}
+
+// The opening line: written when the position has a class, kept otherwise.
+TEST_F(BoardScreen, EcoWindowShowsTheLastClassMet) {
+    Scratch_Dir dir;
+    FILE* f = fopen("ecomast.txt", "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("B20 Sicilian\n1. e4 c5 *\n\nB50 Sicilian, 2. Nf3 d6\n1. e4 c5 2. Nf3 d6 *\n", f);
+    fclose(f);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(make_eco());
+    ASSERT_TRUE(load_eco());
+    testing::internal::GetCapturedStdout();
+    use_eco = true;
+    auto expected = [](const char* line) {
+        ecowindow.clear();
+        if (line) ecowindow.text(0, 0, line, black);
+        return inside(ecowindow);
+    };
+    std::vector<uint8_t> blank = expected(nullptr);
+    the_board->draw(-1);
+    EXPECT_EQ(inside(ecowindow), blank);   // the initial position: on the way, no class
+    play("e2e4");
+    play("c7c5");
+    the_board->draw(-1);
+    std::vector<uint8_t> sicilian = inside(ecowindow);
+    EXPECT_EQ(sicilian, expected("B20 Sicilian"));
+    the_board->draw(-1);
+    play("b1c3");
+    the_board->draw(-1);
+    EXPECT_EQ(inside(ecowindow), sicilian);
+    play("d7d6");
+    the_board->draw(-1);
+    EXPECT_EQ(inside(ecowindow), sicilian);   // "2. Nc3 d6" has no class of its own
 }

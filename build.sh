@@ -37,6 +37,7 @@ fi
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
+bash tools/make_data.sh build "$PWD"
 
 case "$mode" in
   run)

@@ -11,11 +11,13 @@
 #include "control/console.h"
 #include "control/language.h"
 #include "control/graphics.h"
+#include "dialogs/options.h"
 #include "control/rand.h"
 #include "control/command.h"
 #include "control/file.h"
 #include "control/uci.h"
 #include "control/util.h"
+#include "dialogs/winfun.h"
 #include "eval/eval.h"
 #include "eval/phase.h"
 #include "position/bitboard.h"
@@ -24,8 +26,14 @@
 #include "position/move.h"
 #include "position/playmove.h"
 #include "records/book.h"
+#include "screen/board.h"
+#include "screen/colors.h"
+#include "screen/piece.h"
 #include "search/trans.h"
 #include "platform/display.h"
+#include "records/commands.h"
+#include "records/pgn.h"
+#include "search/minimax.h"
 #include "search/time.h"
 #include "toolkit/tgraphix.h"
 
@@ -91,6 +99,11 @@ static void fatal_signal(const char* name, int signal) {
 static void callback_signal_FPE(int signal) { fatal_signal("SIGFPE", signal); }
 static void callback_signal_SEGV(int signal) { fatal_signal("SIGSEGV", signal); }
 
+void install_signal_handlers() {
+    std::signal(SIGFPE, callback_signal_FPE);
+    std::signal(SIGSEGV, callback_signal_SEGV);
+}
+
 void Beep() {
     if (use_bell) TG_beep();
 }
@@ -146,12 +159,20 @@ void init_all() {
     init_main();
     init_language();
     init_fen();
+    init_pgn();
     init_board();
+    init_board_view();
     init_bitboard();
     init_move();
     init_playmove();
     init_eval();
+    init_book();
+    init_record_commands();
+    init_minimax();
     init_time();
+    init_winfun();
+    init_colors();
+    init_menu();
 }
 
 // Command-line options: each is matched exactly; values follow their option.
@@ -204,8 +225,7 @@ void read_command_line(int argc, char** argv) {
 }
 
 int main_code(int argc, char** argv) {
-    std::signal(SIGFPE, callback_signal_FPE);
-    std::signal(SIGSEGV, callback_signal_SEGV);
+    install_signal_handlers();
     read_command_line(argc, argv);
     if (run_mode == MODE_GRAPHICS) {
         if (headless) display_use_headless(events_file, screenshot_file);
@@ -225,6 +245,7 @@ int main_code(int argc, char** argv) {
         bench_run(0);
         std::exit(0);
     }
+    read_pieces();   // the piece images need the screen, so only the graphical program reads them
     main_graphics();
     TG_end();
     std::exit(0);

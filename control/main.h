@@ -32,6 +32,9 @@ int  main_code(int argc, char** argv);
 // Reads the options of the command line into the globals above; unknown
 // arguments are skipped, an option missing its values at the end is ignored.
 void read_command_line(int argc, char** argv);
+// A floating-point exception or a segmentation fault closes the screen,
+// prints its signal line and "key:", waits for a key and ends with status 0.
+void install_signal_handlers();
 // Fatal exit: closes the screen; a non-empty message is printed with "key:"
 // and one key (or the end of input) is awaited; ends with status.
 [[noreturn]] void Exit(const char* message, int status);

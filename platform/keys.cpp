@@ -74,6 +74,7 @@ int key_code_char(int ch, int mods) {
         if (ch == ']') return 29;
         return 0;
     }
+    if ((mods & KEYMOD_SHIFT) && ch >= 'a' && ch <= 'z') return ch - 32;
     return ch;
 }
 

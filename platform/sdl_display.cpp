@@ -1,6 +1,8 @@
 #include "platform/sdl_display.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -24,8 +26,23 @@ static int clamp(int v, int low, int high) { return v < low ? low : v > high ? h
 
 bool window_open() {
     error_text[0] = 0;
+    // No X11 or Wayland display to open a window on (a driver such as kmsdrm
+    // can still be asked for by name through SDL_VIDEODRIVER).
+    if (!getenv("SDL_VIDEODRIVER") && !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) {
+        snprintf(error_text, sizeof error_text, "cannot open a window (no display found)");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         snprintf(error_text, sizeof error_text, "cannot open a window (%s)", SDL_GetError());
+        return false;
+    }
+    // Without a display SDL falls back to drivers that draw nowhere; a window
+    // nobody sees is no window, unless such a driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!getenv("SDL_VIDEODRIVER") && driver &&
+        (strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0)) {
+        snprintf(error_text, sizeof error_text, "cannot open a window (no display found)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     // twice the size when the screen has room for it and a title bar
@@ -49,7 +66,6 @@ bool window_open() {
     SDL_RenderSetLogicalSize(renderer, SCREEN_WIDTH, SCREEN_HEIGHT);
     SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
     rgb_pixels.assign(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0xFF000000u);
-    SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     pointer_x = 320;
     pointer_y = 240;
@@ -182,6 +198,14 @@ bool sdl_translate_event(const SDL_Event& sdl, Display_Event& event) {
         int mods = mods_of(mod);
         int code = 0;
         Named_Key named = named_of(sym, mod);
+        if (named == NK_ENTER && (mods & KEYMOD_ALT)) {
+            // Alt+Enter switches between the window and the full screen
+            if (window) {
+                bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            return false;
+        }
         if (named != NK_NONE) {
             code = key_code(named, mods);
         } else if (sym > 32 && sym < 127 && (mods & (KEYMOD_CTRL | KEYMOD_ALT))) {
@@ -238,6 +262,17 @@ bool window_poll(Display_Event& event) {
         if (sdl_translate_event(sdl, event)) return true;
         handle_window_event(sdl);
     }
+    // A program idling in a polling loop asks many times a millisecond;
+    // beyond 20 empty polls in one millisecond it sleeps a millisecond
+    // instead of burning the processor. The search, which polls every 1001
+    // nodes, stays far below that rate and is never slowed.
+    static Uint32 poll_ms = 0;
+    static int empty_polls = 0;
+    if (now != poll_ms) {
+        poll_ms = now;
+        empty_polls = 0;
+    }
+    if (++empty_polls > 20) SDL_Delay(1);
     return false;
 }
 

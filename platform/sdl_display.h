@@ -8,7 +8,8 @@
 // The window backend on SDL2. The 640x480 picture is scaled by the largest
 // whole multiple that fits the window (which the user may resize), centred
 // with black borders, and pointer positions are mapped back to 640x480.
-// The window starts at twice the size when the screen has room for it.
+// The window starts at twice the size when the screen has room for it;
+// Alt+Enter switches between the window and the full screen.
 
 // Turns one SDL event into the program's terms; false when it carries
 // nothing for the program (modifier keys alone, characters that arrive as

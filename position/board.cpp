@@ -11,6 +11,7 @@
 #include "position/bitboard.h"
 #include "position/move.h"
 #include "position/playmove.h"
+#include "records/eco.h"
 
 Piece_Bitboards* bbs = nullptr;
 Piece_List* piece_list[2] = {nullptr, nullptr};
@@ -121,6 +122,10 @@ void print_board() {
     }
     std::printf("  +-----------------+ %s", side == WHITE ? "o \n" : "\n");
     std::printf("    A B C D E F G H \n");
+    if (use_eco) {
+        const char* name = eco_classify();
+        if (name != nullptr) std::printf("ECO %s\n", name);
+    }
     std::fflush(stdout);
 }
 

@@ -34,7 +34,9 @@ constexpr int PAWN_LIST_SIZE  = 8000;   // pawn squares per side, all live plies
 constexpr int BBS_SIZE        = 8000;   // attack records
 
 // File-major rank masks: byte f is file f, bit r of that byte is rank r.
-// As one little-endian 64-bit word, square (file f, rank r) is bit 8f + r.
+// As one little-endian 64-bit word, square (file f, rank r) is bit 8f + r;
+// the byte access below relies on that byte order.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "Bitboard bytes assume a little-endian machine");
 struct Bitboard {
     uint64_t bits;
     uint8_t& operator[](int file) { return reinterpret_cast<uint8_t*>(&bits)[file]; }

@@ -214,15 +214,20 @@ static bool starts_with(const char* s, const char* prefix) {
 static int parse_move(const char* move_text, int& index, bool counting) {
     if (move_text == nullptr) return 0;
     int king_from = side == WHITE ? 4 : 116;
+    int castle_to = -1;
     if (starts_with(move_text, "O-O-O") || starts_with(move_text, "o-o-o") || starts_with(move_text, "OOO") ||
-        starts_with(move_text, "ooo")) {
-        if (counting) return find_move_count(king_from, king_from - 2, index);
-        return find_move(king_from, king_from - 2, index) ? 1 : 0;
-    }
-    if (starts_with(move_text, "O-O") || starts_with(move_text, "o-o") || starts_with(move_text, "OO") ||
-        starts_with(move_text, "oo")) {
-        if (counting) return find_move_count(king_from, king_from + 2, index);
-        return find_move(king_from, king_from + 2, index) ? 1 : 0;
+        starts_with(move_text, "ooo"))
+        castle_to = king_from - 2;
+    else if (starts_with(move_text, "O-O") || starts_with(move_text, "o-o") || starts_with(move_text, "OO") ||
+             starts_with(move_text, "oo"))
+        castle_to = king_from + 2;
+    if (castle_to >= 0) {
+        // Only the king's own two-square move is castling; another man that
+        // happens to stand on the king's square does not castle.
+        int found = counting ? find_move_count(king_from, castle_to, index)
+                             : (find_move(king_from, castle_to, index) ? 1 : 0);
+        if (found > 0 && move_piece(movelist[index]) != KING) return 0;
+        return found;
     }
 
     const char* p = move_text;

@@ -22,29 +22,38 @@ bool square_attacked(int square, int by) {
 
 // Piece moves grouped by target square in bit order (a1, a2, ... h8), and for
 // one target by piece-list order. With captures_only only captures are added.
+// attackers[t] collects, per target bit, the list indices of the pieces that
+// reach it; entries are cleared again as they are read, so the table is all
+// zero between calls.
+static uint64_t attackers[64];
+
 static inline int piece_moves(uint32_t* out, const Stack* s, int me, bool captures_only) {
     const Piece_List* begin = s->piece_begin[me];
-    int n = int(s->piece_end[me] - begin);
-    uint64_t quiet[64], capture[64];
-    int from[64], code[64];
+    const int n = int(s->piece_end[me] - begin);
+    const uint64_t enemy = s->occupied[me ^ 1].bits;
     uint64_t targets = 0;
     for (int i = 0; i < n; i++) {
         const Piece_Bitboards* b = begin[i].bb;
-        quiet[i] = captures_only ? 0 : b->moves.bits;
-        capture[i] = b->captures.bits;
-        from[i] = begin[i].square;
-        code[i] = begin[i].code;
-        targets |= quiet[i] | capture[i];
+        uint64_t reach = captures_only ? b->captures.bits : (b->moves.bits | b->captures.bits);
+        targets |= reach;
+        uint64_t piece = uint64_t(1) << (i & 63);
+        while (reach) {
+            attackers[__builtin_ctzll(reach)] |= piece;
+            reach &= reach - 1;
+        }
     }
     uint32_t* p = out;
     while (targets) {
         int bit = __builtin_ctzll(targets);
         targets &= targets - 1;
         int to = bb_square(bit);
-        uint64_t mask = uint64_t(1) << bit;
-        for (int i = 0; i < n; i++) {
-            if (quiet[i] & mask) *p++ = make_move_word(from[i], to, code[i], 0);
-            else if (capture[i] & mask) *p++ = make_move_word(from[i], to, code[i], board[to]);
+        int captured = (enemy >> bit) & 1 ? board[to] : 0;
+        uint64_t who = attackers[bit];
+        attackers[bit] = 0;
+        while (who) {
+            const Piece_List& e = begin[__builtin_ctzll(who)];
+            who &= who - 1;
+            *p++ = make_move_word(e.square, to, e.code, captured);
         }
     }
     return int(p - out);

@@ -78,6 +78,18 @@ bool room_for_plies(int n) {
     return true;
 }
 
+// The check made before every ply: room for one more record and for the
+// largest possible ply (64 list entries per side, 128 attack records and a
+// full move list), so that the common case is a handful of comparisons.
+static inline bool room_for_next_ply() {
+    const Stack* s = stp;
+    return ply + 1 < STACK_SIZE && s->piece_end[WHITE] + 65 <= piece_list[WHITE] + PIECE_LIST_SIZE &&
+           s->piece_end[BLACK] + 65 <= piece_list[BLACK] + PIECE_LIST_SIZE &&
+           s->pawn_end[WHITE] + 64 <= pawn_list[WHITE] + PAWN_LIST_SIZE &&
+           s->pawn_end[BLACK] + 64 <= pawn_list[BLACK] + PAWN_LIST_SIZE &&
+           s->bb_next + 129 <= bbs + BBS_SIZE && s->last_move + MAX_PLY_MOVES <= MOVELIST_SIZE;
+}
+
 // Copies the head of the current record and the four lists into the next ply.
 static inline Stack* copy_forward() {
     Stack* cur = stp;
@@ -87,13 +99,27 @@ static inline Stack* copy_forward() {
     nx->first_move = nx->last_move = cur->last_move;
     for (int c = 0; c < 2; c++) {
         long pieces = cur->piece_end[c] - cur->piece_begin[c];
-        nx->piece_begin[c] = cur->piece_end[c];
-        std::memcpy(static_cast<void*>(nx->piece_begin[c]), cur->piece_begin[c], pieces * sizeof(Piece_List));
-        nx->piece_end[c] = nx->piece_begin[c] + pieces;
+        const Piece_List* src = cur->piece_begin[c];
+        Piece_List* dst = cur->piece_end[c];
+        std::memcpy(static_cast<void*>(dst), src, size_t(pieces) * sizeof(Piece_List));
+        nx->piece_begin[c] = dst;
+        nx->piece_end[c] = dst + pieces;
+        // Up to sixteen pawn squares are copied through two words, which may
+        // run past the end of the list while they stay inside the arena; both
+        // words are read before either is written.
         long pawns = cur->pawn_end[c] - cur->pawn_begin[c];
-        nx->pawn_begin[c] = cur->pawn_end[c];
-        std::memcpy(nx->pawn_begin[c], cur->pawn_begin[c], pawns);
-        nx->pawn_end[c] = nx->pawn_begin[c] + pawns;
+        uint8_t* pdst = cur->pawn_end[c];
+        if (pawns <= 16 && pdst + 16 <= pawn_list[c] + PAWN_LIST_SIZE) {
+            uint64_t w0, w1;
+            std::memcpy(&w0, cur->pawn_begin[c], 8);
+            std::memcpy(&w1, cur->pawn_begin[c] + 8, 8);
+            std::memcpy(pdst, &w0, 8);
+            std::memcpy(pdst + 8, &w1, 8);
+        } else {
+            std::memmove(pdst, cur->pawn_begin[c], pawns);
+        }
+        nx->pawn_begin[c] = pdst;
+        nx->pawn_end[c] = pdst + pawns;
         nx->removed_piece[c] = NO_SQUARE;
         nx->removed_pawn[c] = NO_SQUARE;
     }
@@ -171,7 +197,7 @@ static inline void clear_corner_rights(Stack* nx, int s, int from, int to) {
 }
 
 static inline bool make(uint32_t move, bool quiescence) {
-    if (!room_for_plies(1)) return false;
+    if (!room_for_next_ply() && !room_for_plies(1)) return false;
     Stack* cur = stp;
     Stack* nx = copy_forward();
     const int from = move_from(move), to = move_to(move);
@@ -427,7 +453,7 @@ void undomove() {
 }
 
 bool play_nullmove() {
-    if (!room_for_plies(1)) return false;
+    if (!room_for_next_ply() && !room_for_plies(1)) return false;
     Stack* cur = stp;
     Stack* nx = copy_forward();
     cur->move_played = NULL_MOVE;
@@ -470,7 +496,13 @@ bool game_playmove(uint32_t move) {
         std::printf("warning: %s \n", "move does not fit the position");
         return false;
     }
-    return playmove(move);
+    if (!playmove(move)) return false;
+    if (stp->moved_into_check) {
+        undomove();
+        std::printf("warning: %s \n", "move leaves the king in check");
+        return false;
+    }
+    return true;
 }
 
 bool game_undomove() {

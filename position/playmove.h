@@ -26,7 +26,9 @@ void undomove();
 bool play_nullmove();
 void back_nullmove();
 
-// Game moves: refused with a warning when the game reached its length limit.
+// Game moves: refused with a warning (and the position unchanged) when the
+// game reached its length limit, or when the move does not fit the position
+// or would leave the mover's king attacked.
 bool game_playmove(uint32_t move);
 bool game_undomove();
 

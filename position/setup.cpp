@@ -1,13 +1,17 @@
 #include "position/setup.h"
 
+#include "control/main.h"
 #include "control/rand.h"
 #include "eval/phase.h"
 #include "position/fen.h"
 #include "search/time.h"
 
-// Clocks and timing after a new game.
+// Clocks and main-loop flags after a new game.
 static void reset_clocks() {
     time_left[0] = time_left[1] = time_init * 1000;
+    new_pos = true;
+    calc_new_moves = true;
+    wake_up = false;
     time_start = Time();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "control/file.h"
 #include "control/util.h"
@@ -120,4 +121,72 @@ const char* eco_classify() {
   size_t k = e->count - 2;
   if (k >= eco_line.size()) return nullptr;
   return eco_line[k].c_str();
+}
+
+static std::string tag_value(const std::string& line) {
+  size_t a = line.find('"');
+  size_t b = line.rfind('"');
+  if (a == std::string::npos || b <= a) return "";
+  return line.substr(a + 1, b - a - 1);
+}
+
+int eco_master_from_pgn(const char* source, const char* target) {
+  FILE* in = zolt_fopen(source, "r");
+  if (!in) {
+    printf("warning: file %s could not be opened \n", source);
+    return -1;
+  }
+  FILE* out = zolt_fopen(target, "w");
+  if (!out) {
+    fclose(in);
+    printf("warning: file %s could not be opened for writing \n", target);
+    return -1;
+  }
+  std::string eco, opening, variation, sub, moves;
+  int entries = 0;
+  bool in_comment = false;
+  char buf[4096];
+  auto flush = [&]() {
+    if (eco.empty() || moves.empty()) return;
+    std::string name = eco + " " + opening;
+    if (!variation.empty()) name += ", " + variation;
+    if (!sub.empty()) name += ", " + sub;
+    if (name.size() > 99) name.resize(99);
+    fprintf(out, "%s\n%s\n\n", name.c_str(), moves.c_str());
+    entries++;
+    eco.clear();
+    opening.clear();
+    variation.clear();
+    sub.clear();
+    moves.clear();
+  };
+  while (fgets(buf, sizeof buf, in)) {
+    std::string line(buf);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (in_comment) {
+      if (line.find('}') != std::string::npos) in_comment = false;
+      continue;
+    }
+    if (!line.empty() && line[0] == '{') {
+      if (line.find('}') == std::string::npos) in_comment = true;
+      continue;
+    }
+    if (line.rfind("[ECO ", 0) == 0) {
+      flush();
+      eco = tag_value(line);
+    } else if (line.rfind("[Opening ", 0) == 0) {
+      opening = tag_value(line);
+    } else if (line.rfind("[Variation ", 0) == 0) {
+      variation = tag_value(line);
+    } else if (line.rfind("[SubVariation ", 0) == 0) {
+      sub = tag_value(line);
+    } else if (!line.empty() && line[0] != '[') {
+      if (!moves.empty()) moves += "\n";
+      moves += line;
+    }
+  }
+  flush();
+  fclose(in);
+  if (fclose(out) != 0) return -1;
+  return entries;
 }

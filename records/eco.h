@@ -30,4 +30,11 @@ bool load_eco();
 // The class text of the current position, or nullptr when it has none.
 const char* eco_classify();
 
+// Converts a PGN file of classified openings (games with ECO, Opening,
+// Variation and SubVariation tags and their moves) into the master-file
+// form: a name line "B20 Sicilian defence, ..." (at most 99 characters), the
+// move text, a blank line. Returns the number of entries, -1 when a file
+// cannot be opened.
+int eco_master_from_pgn(const char* source, const char* target);
+
 #endif

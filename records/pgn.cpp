@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "control/file.h"
+#include "control/language.h"
 #include "control/main.h"
 #include "position/board.h"
 #include "position/fen.h"
@@ -13,7 +14,9 @@
 #include "records/eco.h"
 #include "records/san.h"
 #include "records/snapshot.h"
+#include "screen/help.h"
 #include "search/time.h"
+#include "toolkit/tgraphix.h"
 
 const char* const pgn_field_def[PGN_FIELDS] = {"[Event", "[Site",   "[Date",     "[Round",    "[White",
                                                "[Black", "[Result", "[WhiteElo", "[BlackElo"};
@@ -30,9 +33,11 @@ int pgn_move_nr = 0;
 PGN our_pgn_game;
 
 static const int INITIAL_GAME_LIST = 50;
+static const int TEXT_ERROR_TITLE = 54;      // "error"
+static const int TEXT_FILE_NOT_FOUND = 55;   // "File not found!"
 static const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-// ---------------------------------------------------------------- records
+// records
 
 PGN::PGN() : move_count(0) {
   fen[0] = 0;
@@ -61,7 +66,7 @@ bool pgn_is_result(const char* w) {
          !strcmp(w, "*");
 }
 
-// ---------------------------------------------------------------- input
+// input
 
 PGNS::PGNS()
     : file(nullptr), ply_limit(0), buf(1 << 16), pos(0), end(0), at_eof(false), owned(false), again(false),
@@ -134,7 +139,7 @@ void PGNS::print_history() {
   for (int i = 0; i < HISTORY; i++) printf("line: %s\n", history[(history_next + i) % HISTORY]);
 }
 
-// ---------------------------------------------------------------- reading
+// reading
 
 // Copies a tag value: from the first quote to the closing unescaped quote
 // (or, failing that, to the closing bracket or the end of the line).
@@ -180,9 +185,10 @@ bool PGN::read(PGNS& in) {
       char* e = strchr(p, '}');
       if (!e) {
         // a tag line ends a comment left open by a broken game
-        if (state == MOVES && l[0] == '[' && strchr(l, '"')) {
+        if (l[0] == '[' && strchr(l, '"')) {
           in.unread_line();
-          break;
+          if (state == MOVES) break;
+          in_comment = false;
         }
         continue;
       }
@@ -221,6 +227,15 @@ bool PGN::read(PGNS& in) {
         }
         if (!strcmp(name, "FEN")) tag_value(q, fen, PGN_FEN_LENGTH - 1);
         continue;
+      }
+      if (state == TAGS && (*p == '{' || *p == ';')) {
+        // a comment among the tags does not start the move text
+        char* e = *p == '{' ? strchr(p, '}') : nullptr;
+        if (*p == '{' && !e) {
+          in_comment = true;
+          continue;
+        }
+        if (!e || !e[1 + strspn(e + 1, " \t")]) continue;
       }
       if (state != MOVES) {
         if (state != TAGS && strncmp(w, "1.", 2) != 0) continue;
@@ -311,7 +326,7 @@ bool PGN::read(PGNS& in) {
   return state == MOVES;
 }
 
-// ---------------------------------------------------------------- writing
+// writing
 
 // The FEN of the position at ply 0 of the board, "" for the initial position.
 static void board_start_fen(char* out) {
@@ -355,10 +370,13 @@ void PGN::save(FILE* f) {
   if (setup_start()) {
     int offset = ply_offset;
     for (int i = 0; i < move_count; i++) {
-      legal_movegen();
-      bool legal = false;
+      movegen();
+      bool generated = false;
       for (int j = stp->first_move; j < stp->last_move; j++)
-        if (movelist[j] == moves[i]) legal = true;
+        if (movelist[j] == moves[i]) generated = true;
+      if (!generated || !playmove(moves[i])) break;
+      bool legal = !stp->moved_into_check;
+      undomove();
       if (!legal) break;
       char token[24];
       int number = (i + offset) / 2 + 1;
@@ -407,7 +425,7 @@ bool PGN::save(const char* name) {
   return ok;
 }
 
-// ---------------------------------------------------------------- the game list
+// the game list
 
 void init_pgn() {
   pgn_games_nr = pgn_game_nr = pgn_move_nr = 0;
@@ -415,10 +433,18 @@ void init_pgn() {
   pgn_reset_our_fields();
 }
 
+// "File not found!" on the console and, with the screen open, in the
+// error window.
+static void file_not_found(const char* name) {
+  printf("warning: File not found! (%s) \n", name);
+  if (run_mode == MODE_GRAPHICS && gf0 != nullptr)
+    text_window(text_index[language][TEXT_ERROR_TITLE][0], text_index[language][TEXT_FILE_NOT_FOUND]);
+}
+
 bool read_pgn_games(const char* name) {
   PGNS in;
   if (!in.open(name)) {
-    printf("warning: File not found! (%s) \n", name);
+    file_not_found(name);
     return false;
   }
   Position_Snapshot* s = new Position_Snapshot;
@@ -451,7 +477,7 @@ void pgn_close_games() {
   pgn_reset_our_fields();
 }
 
-// ---------------------------------------------------------------- navigation
+// navigation
 
 static bool file_game_current() { return pgn_games_nr > 0 && pgn_game_nr < pgn_games_nr; }
 
@@ -459,6 +485,7 @@ static void show_game(int target) {
   pgn_game_nr = target;
   pgn_game[target].setup_start();
   legal_movegen();
+  new_pos = calc_new_moves = true;
   our_pgn_game.move_count = 0;
   pgn_set_our_fields(target);
   player_type[WHITE] = player_type[BLACK] = 0;
@@ -502,6 +529,7 @@ void pgn_next_move(int n) {
     if (file_game) our_pgn_game.move_count = ply;
   }
   legal_movegen();
+  new_pos = true;
   if (!file_game) player_type[WHITE] = player_type[BLACK] = 0;
 }
 
@@ -516,9 +544,10 @@ void pgn_prev_move(int n) {
     swap_sides();
   }
   legal_movegen();
+  new_pos = calc_new_moves = true;
 }
 
-// ---------------------------------------------------------------- the game in progress
+// the game in progress
 
 bool save_position() {
   FILE* f = zolt_fopen("zolt.pos", "w");
@@ -540,8 +569,8 @@ bool load_position() {
   PGNS in;
   in.attach(f);
   char* first = in.next_line();
-  int white = 0, black = 0;
-  bool times = first && sscanf(first, "%*c %d %d", &white, &black) == 2;
+  int white_ms = 0, black_ms = 0;
+  bool times = first && sscanf(first, "%*c %d %d", &white_ms, &black_ms) == 2;
   if (!times) in.unread_line();
   pgn_reset_our_fields();
   Position_Snapshot* s = new Position_Snapshot;
@@ -556,8 +585,8 @@ bool load_position() {
   }
   delete s;
   if (times) {
-    time_left[WHITE] = white;
-    time_left[BLACK] = black;
+    time_left[WHITE] = white_ms;
+    time_left[BLACK] = black_ms;
   }
   legal_movegen();
   return true;

@@ -346,7 +346,7 @@ static void import_walk(Import_Walk& w, int depth) {
     bool found;
     Book_Entry* e = book_hash.address_w(stp->pos_key, found);
     if (e) {
-      e->count += weights[i];
+      if (e->count < weights[i]) e->count = weights[i];
       w.added++;
     }
     import_walk(w, depth + 1);

@@ -16,8 +16,8 @@ uint16_t polyglot_move(uint32_t move);
 
 // Reads a ".bin" book into book_hash: walks the tree of legal moves from the
 // initial position through the positions the file holds, and gives each
-// position reached by a book move the sum of the weights of the entries
-// leading to it. The position on the board is kept. False (with a message)
+// position reached by a book move the largest weight of the entries leading
+// to it (so that a book written by polyglot_export reads back unchanged). The position on the board is kept. False (with a message)
 // when the file cannot be read.
 bool polyglot_import(const char* name);
 // Writes book_hash as a ".bin" book: the same walk, with an entry for every

@@ -22,6 +22,22 @@ static char piece_letter(int code) {
   return 0;
 }
 
+// Whether a generated move leaves the mover's king safe.
+static bool legal(uint32_t move) {
+  if (!playmove(move)) return false;
+  bool ok = !stp->moved_into_check;
+  undomove();
+  return ok;
+}
+
+// Whether the side to move has a legal move (the current list is replaced).
+static bool any_legal_move() {
+  movegen();
+  for (int i = stp->first_move; i < stp->last_move; i++)
+    if (legal(movelist[i])) return true;
+  return false;
+}
+
 void sprint_san(char* buffer, uint32_t move) {
 
   char* p = buffer;
@@ -40,7 +56,8 @@ void sprint_san(char* buffer, uint32_t move) {
       bool other = false, same_file = false, same_rank = false;
       for (int i = stp->first_move; i < stp->last_move; i++) {
         uint32_t m = movelist[i];
-        if (m == move || move_to(m) != to || move_piece(m) != piece || move_from(m) == from)
+        if (m == move || move_to(m) != to || move_piece(m) != piece || move_from(m) == from ||
+            !legal(m))
           continue;
         other = true;
         if (file_of(move_from(m)) == file_of(from)) same_file = true;
@@ -68,10 +85,7 @@ void sprint_san(char* buffer, uint32_t move) {
   }
   // check or mate: play the move and look at the reply
   if (playmove(move)) {
-    if (stp->in_check) {
-      legal_movegen();
-      *p++ = stp->last_move == stp->first_move ? '#' : '+';
-    }
+    if (stp->in_check) *p++ = any_legal_move() ? '+' : '#';
     undomove();
   }
   *p = 0;

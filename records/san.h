@@ -9,8 +9,9 @@
 // front, en passant included), "O-O" / "O-O-O", "=Q" for a promotion, and
 // "+" or "#" after a check or mate.
 //
-// The position must be current and its legal moves generated (the current
-// ply's list); the move must be one of them. The buffer needs 12 characters.
+// The position must be current and its moves generated (the pseudo-legal
+// moves suffice); the move must be a legal one among them. The buffer needs
+// 12 characters.
 void sprint_san(char* buffer, uint32_t move);
 
 // Rewrites a move token in the forms other programs and older files use into

@@ -13,19 +13,14 @@ void snapshot_take(Position_Snapshot& s) {
   // the ply-0 FEN is written at ply 0; the moves are replayed at once
   while (ply > 0) undomove();
   board2fen(s.fen[0], s.fen[1], s.fen[2], s.fen[3], s.fen[4], s.fen[5]);
-  for (int i = 0; i < s.move_count; i++) {
-    legal_movegen();
-    playmove(s.moves[i]);
-  }
+  for (int i = 0; i < s.move_count; i++) playmove(s.moves[i]);
   legal_movegen();
 }
 
 void snapshot_restore(const Position_Snapshot& s) {
   fen2board(s.fen[0], s.fen[1], s.fen[2], s.fen[3], s.fen[4], s.fen[5]);
-  for (int i = 0; i < s.move_count; i++) {
-    legal_movegen();
+  for (int i = 0; i < s.move_count; i++)
     if (!playmove(s.moves[i])) break;
-  }
   legal_movegen();
   game_phase = s.phase;
 }

@@ -18,8 +18,8 @@ struct Position_Snapshot {
 };
 
 void snapshot_take(Position_Snapshot& s);
-// Sets up the position again and replays the moves, regenerating the legal
-// moves at every ply as the game did.
+// Sets up the position again and replays the moves; the legal moves of the
+// final position are generated.
 void snapshot_restore(const Position_Snapshot& s);
 
 // The standard initial position, without touching the clocks.

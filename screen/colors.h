@@ -20,4 +20,21 @@ extern int color_win_light;    // 13: bevel, top and left
 extern int color_win_dark;     // 14: bevel, bottom and right
 extern int color_text;         // 15: texts and marks drawn on black
 
+// The seven colours the user sets: white pieces, black pieces, light
+// squares, dark squares, hatching of dark squares, windows, text. Slot n is
+// the red, green and blue of entries 3n, 3n + 1 and 3n + 2.
+const int USER_COLORS = 7;
+extern int colors[3 * USER_COLORS];        // the user colours, 0..255 each
+extern const int colors_which[USER_COLORS];   // palette index of each slot: 7 8 9 10 11 12 15
+
+// Programs the palette from colors; the window bevels are two thirds and one
+// third of the window colour, the sprites use the piece colours.
+void new_colors();
+// The colour dialog: seven swatches, three level bars for the selected one.
+void define_colors();
+
+// Registers the settings "set color SLOT R G B" (stores one slot) and
+// "set colors" (applies them).
+void init_colors();
+
 #endif

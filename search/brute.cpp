@@ -4,6 +4,22 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "control/command.h"
+#include "control/main.h"
+#include "control/rand.h"
+#include "eval/eval.h"
+#include "eval/pawns.h"
+#include "eval/phase.h"
+#include "position/board.h"
+#include "position/move.h"
+#include "position/movegen.h"
+#include "position/playmove.h"
+#include "records/book.h"
+#include "screen/screen.h"
+#include "search/driver.h"
+#include "search/time.h"
+#include "search/trans.h"
+#include "toolkit/tgraphix.h"
 
 int           mv[MAX_ROOT];
 int           dep[MAX_ROOT];
@@ -42,3 +58,345 @@ void sprint_val(char* buf, int v)
     else std::sprintf(buf, "%.3f", v / 1000.0);
 }
 
+// ---------------------------------------------------------------------------
+// Read-out of the search panel and the principal-variation window.
+
+static const char TEN_SPACES[] = "          ";
+
+static void clear_readout()
+{
+    if (!screen_in_use) return;
+    TG_draw_string(TEN_SPACES, 0, 100, gto0);
+    TG_draw_string(TEN_SPACES, 0, 148, gto0);
+    for (int i = 0; i < 8; i++) TG_draw_string(TEN_SPACES, 0, 196 + 16 * i, gto0);
+}
+
+static void readout(int d, char marker, int c)
+{
+    if (search_report_hook != nullptr) search_report_hook(d, marker, c);
+    if (!screen_in_use) return;
+    char text[32];
+    TG_draw_string(TEN_SPACES, 0, 100, gto0);
+    std::sprintf(text, "%2d", d);
+    TG_draw_string(text, 0, 100, gto0);
+    TG_draw_string(TEN_SPACES, 0, 148, gto0);
+    sprint_val(text, val[c]);
+    TG_draw_string(text, 0, 148, gto0);
+    for (int i = 0; i < 8; i++) TG_draw_string(TEN_SPACES, 0, 196 + 16 * i, gto0);
+
+    // the line, two moves a row, Black's in the second column
+    int column = computer_side == BLACK ? 1 : 0, y = 196, rows = 0;
+    for (int i = 0; i < 100 && pv[c][i] != NO_MOVE && rows < 10; i++) {
+        sprint_move(text, pv[c][i]);
+        TG_draw_string(text, column * 40, y, gto0);
+        if (++column == 2) {
+            column = 0;
+            y += 16;
+            rows++;
+        }
+    }
+
+    if (use_clock) draw_time(time_left[side] - (Time() - time_start), side != 0, false);
+
+    if (!use_large) {
+        char line[1200];
+        int n = std::snprintf(line, sizeof line, "%.2f %2d%c ", (Time() - time_start) / 1000.0, d, marker);
+        sprint_val(text, val[c]);
+        n += std::snprintf(line + n, sizeof line - n, "%s", text);
+        for (int i = 0; i < 100 && pv[c][i] != NO_MOVE && n < (int)sizeof line - 16; i++) {
+            sprint_move(text, pv[c][i]);
+            n += std::snprintf(line + n, sizeof line - n, " %s", text);
+        }
+        pvwindow.text_scroll(line, black);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The search entry.
+
+static int  int_cmp_desc(const void* a, const void* b)
+{
+    const int va = val[*(const int*)a], vb = val[*(const int*)b];
+    return va < vb ? 1 : (va > vb ? -1 : 0);
+}
+
+static void sort_root_moves(int n) { std::qsort(mv, n, sizeof(int), int_cmp_desc); }
+
+static float random_unit()
+{
+    int32_t seed = 0;
+    return ran1(&seed);
+}
+
+struct Book_Choice {
+    int      index;
+    uint32_t weight;
+};
+
+static int move_count_cmp(const void* a, const void* b)
+{
+    const uint32_t wa = ((const Book_Choice*)a)->weight, wb = ((const Book_Choice*)b)->weight;
+    return wa < wb ? 1 : (wa > wb ? -1 : 0);
+}
+
+int weighted_book_choice(const uint32_t* weights, int n, uint32_t r)
+{
+    static Book_Choice choices[MAX_ROOT];
+    int count = 0;
+    for (int i = 0; i < n && i < MAX_ROOT; i++)
+        if (weights[i] > 0) choices[count++] = {i, weights[i]};
+    std::qsort(choices, count, sizeof(Book_Choice), move_count_cmp);
+    int64_t rest = r;
+    for (int i = 0; i < count; i++) {
+        rest -= choices[i].weight;
+        if (rest < 0) return choices[i].index;
+    }
+    return -1;
+}
+
+// A weighted random book move (its movelist slot), or -1 when the book has none.
+static int book_choice(int first, int n)
+{
+    if (n > 100) std::printf("WARNING! \n");
+    static uint32_t weights[MAX_ROOT];
+    uint64_t total = 0;
+    for (int i = 0; i < n; i++) {
+        weights[i] = book_count_of_move(first + i);
+        total += weights[i];
+    }
+    if (total == 0) return -1;
+    const uint32_t r = (uint32_t)(random_unit() * (double)total);
+    const int chosen = weighted_book_choice(weights, n, r);
+    return chosen < 0 ? -1 : first + chosen;
+}
+
+static int last_noted = -1;
+
+// Remembers when the finally chosen move first became best.
+static void note_answer(int c)
+{
+    if (c == last_noted) return;
+    last_noted = c;
+    bf_answer_time = (Time() - time_start) / 1000.0;
+    bf_answer_depth = idepth;
+}
+
+// Copies the line found for root move c by the last driver call.
+static void take_line(int c)
+{
+    for (int i = 1; i < MAX_AD; i++) {
+        pv[c][i] = pvis[c][1][i];
+        if (pvis[c][1][i] == NO_MOVE) break;
+    }
+}
+
+void brute_force_search(int& index, uint32_t preferred)
+{
+    if (screen_in_use) TG_key_save(true);
+    time_start = Time();
+    computer_side = side;
+    clear_readout();
+
+    full_depth = 0;
+    ad = 0;
+    clock_nodes = 0;
+    stop_thinking = false;
+    allow_stop_thinking = true;
+    const int first = stp->first_move;
+    int n = stp->last_move - first;
+    if (n > MAX_ROOT) n = MAX_ROOT;
+    if (n <= 0) {
+        if (screen_in_use) TG_key_save(false);
+        return;
+    }
+
+    count_movegen = count_qmovegen = count_in_check_movegen = 0;
+    count_fnodes = count_lnodes = count_qnodes = count_eval = 0;
+    count_fail_low = count_fail_high = 0;
+    determine_phase();
+
+    // book
+    if (game_phase == 1) {
+        if (use_book) {
+            const int chosen = book_choice(first, n);
+            if (chosen >= 0) {
+                index = chosen;
+                if (screen_in_use) {
+                    char text[16];
+                    sprint_move(text, movelist[chosen]);
+                    TG_draw_string(text, side == BLACK ? 40 : 0, 196, gto0);
+                    TG_draw_string("book move", 0, 212, gto0);
+                    TG_key_save(false);
+                }
+                return;
+            }
+        }
+        game_phase = 2;
+    }
+
+    // shuffle the root moves, so that equal values come in random order
+    for (int i = 0; i < n; i++) {
+        const int j = (int)(random_unit() * n);
+        const uint32_t t = movelist[first + i];
+        movelist[first + i] = movelist[first + j];
+        movelist[first + j] = t;
+    }
+
+    trans_hash.inc_timestamp();
+    pawn_hash.inc_timestamp();
+
+    int s = eval(false);
+    if (s > 900000 || s < -900000) s = 0;
+    for (int i = 0; i < n; i++) {
+        val[i] = s;
+        bound[i] = EXACT;
+        pv[i][0] = pvis[i][0][0] = movelist[first + i];
+        pv[i][1] = NO_MOVE;
+        mv[i] = i;
+        dep[i] = 0;
+    }
+    for (int d = 0; d < MAX_KILLER_AD; d++) killer[d][0] = killer[d][1] = NO_MOVE;
+    sort_root_moves(n);
+    idepth = 0;
+    last_noted = -1;
+
+    // mark the root, so that returning to it inside the search is a repetition
+    char* root_entry = nullptr;
+    if (use_trans) {
+        int tv, tv2, tse;
+        short td;
+        uint32_t tmove;
+        unsigned char tb;
+        if (read_trans(root_entry, stp->pos_key, tv, tv2, td, tmove, tb, tse))
+            write_trans(root_entry, stp->pos_key, tv, tv2, td, tmove, (unsigned char)(tb | ON_PATH), tse);
+        else
+            root_entry = nullptr;
+    }
+
+    // iterations
+    int undecided = n;
+    int q = 0;
+    while (idepth * 16 <= 1023) {
+        int max = -INFINITE_SCORE;
+        for (int k = 0; k < n; k++) {
+            cm = mv[k];
+            if (bound[cm] == DEFINITE || val[cm] > 899999 || val[cm] < -899999) continue;
+            const uint32_t move = movelist[first + cm];
+            if (!playmove(move)) continue;
+            unsigned char b;
+            int c;
+            if (k == 0 || move == preferred) c = exact_search(idepth * 16, -val[cm], b);
+            else c = lower_bound_search_window(idepth * 16, -max, b);
+            undomove();
+            if (stop_thinking) break;
+            dep[cm] = idepth;
+            val[cm] = -c;
+            bound[cm] = b;
+            take_line(cm);
+            if (val[cm] > 900000) {
+                undecided--;
+                note_answer(cm);
+                if (idepth > 0) break;
+            } else if (val[cm] < -900000 || b == DEFINITE) {
+                undecided--;
+            }
+            if (val[cm] > max) {
+                max = val[cm];
+                if (idepth > 0) readout(idepth, '+', cm);
+                note_answer(cm);
+            }
+        }
+
+        // end of the iteration: the best move among confirmed values
+        sort_root_moves(n);
+        q = -1;
+        for (int i = 0; i < n; i++)
+            if (bound[i] != LOWER_BOUND && (q < 0 || val[i] > val[q])) q = i;
+        if (q < 0) q = 0;
+
+        bool researched = false;
+        if (stop_thinking) {
+            stop_thinking = false;
+            allow_stop_thinking = false;
+            if (debug[1]) {
+                for (int k = 0; k < n; k++) {
+                    print_move(movelist[first + mv[k]], "");
+                    std::printf(" %d %d ", val[mv[k]], bound[mv[k]]);
+                }
+                std::printf("\n");
+            }
+            // moves claiming more than the best only as a bound are re-searched
+            for (int k = 0; k < n; k++) {
+                const int c = mv[k];
+                if (bound[c] != LOWER_BOUND || val[c] <= val[q]) break;
+                cm = c;
+                if (!playmove(movelist[first + c])) break;
+                unsigned char b;
+                const int v = -after_search(dep[c] * 16, -val[c], -val[q], b);
+                undomove();
+                if (stop_thinking) break;   // ended by the engine protocol
+                researched = true;
+                val[c] = v;
+                bound[c] = b;
+                if (b != LOWER_BOUND) {
+                    take_line(c);
+                    q = c;
+                    note_answer(c);
+                }
+            }
+            stop_thinking = true;
+        }
+        if (!stop_thinking || researched) readout(idepth + 1, ' ', q);
+
+        if (stop_thinking) break;
+        full_depth = idepth;
+        if (val[q] > 900000 || undecided <= 1) break;
+        idepth++;
+        if (idepth >= depth_allowed) break;
+    }
+
+    if (root_entry != nullptr) {
+        int tv, tv2, tse;
+        short td;
+        uint32_t tmove;
+        unsigned char tb;
+        if (read_trans(root_entry, stp->pos_key, tv, tv2, td, tmove, tb, tse))
+            write_trans(root_entry, stp->pos_key, tv, tv2, td, tmove, (unsigned char)(tb & ~ON_PATH), tse);
+    }
+    index = first + q;
+
+    if (!pondering) we_will_resign = full_depth > 1 && val[q] <= resign_score * 1000;
+
+    time_thinking = Time() - time_start;
+    if (time_thinking < 1) time_thinking = 1;
+    time_search = time_thinking / 1000.0;
+    if (screen_in_use && player_type[side] == 1 && !use_large) {
+        const double nodes = (double)(count_fnodes + count_lnodes + count_qnodes);
+        plot_statwindow((int)(nodes / time_search), (int)trans_hash.fill(), (int)pawn_hash.fill());
+    }
+
+    int i = 0;
+    for (; i < MAX_AD && i < 100; i++) {
+        principal_variation[i] = pv[q][i];
+        if (pv[q][i] == NO_MOVE) break;
+    }
+    for (; i < 100; i++) principal_variation[i] = NO_MOVE;
+    if (screen_in_use) TG_key_save(false);
+}
+
+void ponder_brute_force_search(int& index)
+{
+    pondered_move0 = principal_variation[1];
+    if (pondered_move0 == NO_MOVE || game_phase == 1) return;
+    legal_movegen();
+    bool found = false;
+    for (int i = stp->first_move; i < stp->last_move; i++)
+        if (movelist[i] == pondered_move0) found = true;
+    if (!found) return;
+    if (!playmove(pondered_move0)) return;
+    legal_movegen();
+    pondering = true;
+    brute_force_search(index, NO_MOVE);
+    pondering = false;
+    undomove();
+}

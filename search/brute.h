@@ -35,7 +35,9 @@ extern int64_t count_fail_low, count_fail_high;
 
 // Polled with the clock and input every 1001 nodes (null by default). The
 // engine-protocol mode sets it to read its input; returning true stops the
-// search like a key.
+// search like a key. It is polled also while the search finishes an
+// interrupted iteration, so once it has returned true it should keep doing so
+// until the search ends.
 extern bool (*search_input_hook)();
 // Called when Escape stops the search, with the side opposite the computer's,
 // so that the main loop can hand the computer's side to the human (null by
@@ -52,6 +54,11 @@ void brute_force_search(int& index, uint32_t preferred);
 // Searches the position after the reply the last search expected, on the
 // opponent's time.
 void ponder_brute_force_search(int& index);
+// The book's choice among root moves of the given weights (0: not in the
+// book) for a random number r below their sum: the moves sorted by weight,
+// largest first, r less each weight until it turns negative. Returns the
+// chosen move's position in `weights`, or -1 when r is not below the sum.
+int weighted_book_choice(const uint32_t* weights, int n, uint32_t r);
 // The text of a search value: mate counts or pawns with three decimals.
 void sprint_val(char* buf, int v);
 

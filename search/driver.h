@@ -6,6 +6,10 @@
 // (search/trans.h). All but after_search and ab return 0 once stop_thinking is
 // set.
 
+// The search the drivers call: minimax, unless a test installs its own to
+// watch the windows.
+extern int (*driver_search)(int depth, int alpha, int beta, unsigned char& bound, bool allow_null);
+
 // Exact value near `guess`, with an aspiration window of a quarter pawn that
 // follows the value in one direction.
 int exact_search(int depth, int guess, unsigned char& bound);

@@ -3,7 +3,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "control/command.h"
 #include "control/main.h"
+#include "eval/eval.h"
+#include "eval/phase.h"
+#include "eval/tb.h"
+#include "position/board.h"
+#include "position/move.h"
+#include "position/movegen.h"
+#include "position/playmove.h"
+#include "screen/screen.h"
+#include "search/brute.h"
+#include "search/time.h"
+#include "search/trans.h"
+#include "toolkit/tgraphix.h"
 
 int           ad = 0;
 int           cm = 0;
@@ -12,9 +25,6 @@ uint32_t    (*pv)[MAX_AD] = nullptr;
 uint32_t    (*pvis)[MAX_AD][MAX_AD] = nullptr;
 uint32_t    (*killer)[2] = nullptr;
 unsigned char dummy_bound = 0;
-
-// Killer slots exist for every distance the quiescence search can reach.
-static const int MAX_KILLER_AD = MAX_AD + 64;
 
 void init_minimax()
 {
@@ -31,3 +41,573 @@ void init_minimax()
     for (int d = 0; d < MAX_KILLER_AD; d++) killer[d][0] = killer[d][1] = NO_MOVE;
 }
 
+// ---------------------------------------------------------------------------
+// Polling: every 1001 nodes, from the second iteration on, the clock, the
+// mouse, the keyboard and the engine-protocol input may stop the search.
+
+static void poll_devices()
+{
+    if (!pondering && out_of_time()) stop_thinking = true;
+    if (screen_in_use) {
+        if (use_clock)
+            draw_time(time_left[computer_side] - (Time() - time_start), computer_side != 0, false);
+        TG_mouse_event(1);
+        if (TG_mouse_left_down()) stop_thinking = true;
+        if (TG_mouse_y() <= 15) stop_thinking = true;
+        if (TG_key_pressed()) {
+            const int key = TG_key();
+            if (key == ' ') stop_thinking = true;
+            if (key == 27) {
+                stop_thinking = true;
+                if (search_escape_hook != nullptr) search_escape_hook(computer_side == WHITE);
+            }
+        }
+    }
+    if (search_input_hook != nullptr && search_input_hook()) stop_thinking = true;
+}
+
+// While stops are not allowed (the re-search after an interruption) only the
+// engine-protocol input is still read: a "stop" from the other program must be
+// answered at once.
+static inline void poll()
+{
+    if (idepth <= 0) return;
+    if (++clock_nodes < 1001) return;
+    clock_nodes = 0;
+    if (allow_stop_thinking) poll_devices();
+    else if (search_input_hook != nullptr && search_input_hook()) stop_thinking = true;
+}
+
+// ---------------------------------------------------------------------------
+// Move ordering, done once when a node's moves are generated.
+
+static inline int to_sq(uint32_t m) { return (int)((m >> 16) & 0xFF); }
+static inline int moving_code(uint32_t m) { return (int)((m >> 8) & 0x3F); }
+static inline int captured_code(uint32_t m) { return (int)(m & 0x3F); }
+
+// Exchanges the first occurrence of move m at or after `place` into `place`.
+static inline void to_front(uint32_t m, int& place, int last)
+{
+    for (int i = place; i < last; i++) {
+        if (movelist[i] == m) {
+            movelist[i] = movelist[place];
+            movelist[place] = m;
+            place++;
+            return;
+        }
+    }
+}
+
+// The to-square of the move that led to this node, or -1 at the game's first
+// position.
+static inline int previous_to_square()
+{
+    if (ply <= 0) return -1;
+    return to_sq((stp - 1)->move_played);
+}
+
+static void order_moves(bool full_width, uint32_t hash_move, int prev_to)
+{
+    const int first = stp->first_move, last = stp->last_move;
+    int place = first;
+
+    // main line and hash move
+    if (full_width) {
+        if (in_pv && pv[cm][ad] != NO_MOVE) to_front(pv[cm][ad], place, last);
+        if (hash_move != NO_MOVE) to_front(hash_move, place, last);
+    }
+
+    // recaptures, cheapest attacker first
+    if (prev_to >= 0) {
+        const int start = place;
+        for (int i = place; i < last; i++) {
+            const uint32_t m = movelist[i];
+            if (to_sq(m) == prev_to) {
+                movelist[i] = movelist[place];
+                movelist[place++] = m;
+            }
+        }
+        for (int i = start; i < place; i++)
+            for (int j = i + 1; j < place; j++)
+                if (moving_code(movelist[j]) < moving_code(movelist[i])) {
+                    const uint32_t t = movelist[i];
+                    movelist[i] = movelist[j];
+                    movelist[j] = t;
+                }
+    }
+
+    // killers
+    if (full_width) {
+        if (killer[ad][0] != NO_MOVE) to_front(killer[ad][0], place, last);
+        if (killer[ad][1] != NO_MOVE) to_front(killer[ad][1], place, last);
+    }
+
+    // captures: full width by victim (highest first) then attacker (lowest
+    // first), quiescence by attacker only
+    const int start = place;
+    for (int i = place; i < last; i++) {
+        const uint32_t m = movelist[i];
+        if (captured_code(m) != 0) {
+            movelist[i] = movelist[place];
+            movelist[place++] = m;
+        }
+    }
+    for (int i = start; i < place; i++) {
+        for (int j = i + 1; j < place; j++) {
+            const uint32_t a = movelist[i], b = movelist[j];
+            bool better;
+            if (full_width)
+                better = captured_code(b) > captured_code(a) ||
+                         (captured_code(b) == captured_code(a) && moving_code(b) < moving_code(a));
+            else
+                better = moving_code(b) < moving_code(a);
+            if (better) {
+                movelist[i] = b;
+                movelist[j] = a;
+            }
+        }
+    }
+}
+
+// Starts fetching the table entry of the position a move leads to before the
+// move is made: the key is predicted from the moving and the captured man, the
+// side to move and the en-passant square (promotions and the castling rook are
+// left out; a wrong guess costs only the fetch). Always inlined: the compiler
+// would otherwise drop calls of a function that only prefetches.
+__attribute__((always_inline)) static inline void prefetch_child(uint32_t m)
+{
+    const int from = (int)(m >> 24), to = to_sq(m);
+    const int s = side;
+    const int moving = board[from], captured = board[to];
+    const int slot = 6 * s + piece_index[moving];
+    uint32_t k0 = stp->pos_key[0] ^ black_key[0] ^ square_piece_key[from][slot][0] ^ square_piece_key[to][slot][0];
+    uint32_t k1 = stp->pos_key[1] ^ black_key[1] ^ square_piece_key[from][slot][1] ^ square_piece_key[to][slot][1];
+    if (captured) {
+        const int cslot = 6 * (s ^ 1) + piece_index[captured];
+        k0 ^= square_piece_key[to][cslot][0];
+        k1 ^= square_piece_key[to][cslot][1];
+    }
+    if (stp->ep_sq != 255) {
+        k0 ^= square_ep_key[stp->ep_sq][0];
+        k1 ^= square_ep_key[stp->ep_sq][1];
+    }
+    if (moving == PAWN && ((to - from) & 0x3F) == 0x20) {
+        k0 ^= square_ep_key[to][0];
+        k1 ^= square_ep_key[to][1];
+    }
+    prefetch_trans(k0, k1);
+}
+
+// ---------------------------------------------------------------------------
+// Quiescence search.
+
+int q_search(int alpha, int beta, bool first)
+{
+    if (first) count_lnodes++;
+    else count_qnodes++;
+    if (stop_thinking) return 0;
+    poll();
+    if (stop_thinking) return 0;
+
+    // table probe: values of any depth, repetitions of the current path
+    {
+        char* entry;
+        int tv = -INFINITE_SCORE, tv2 = 0, tse = NO_STATIC_EVAL;
+        short td = 0;
+        uint32_t tmove = NO_MOVE;
+        unsigned char tb = NO_BOUND;
+        if (read_trans(entry, stp->pos_key, tv, tv2, td, tmove, tb, tse)) {
+            if (tb & ON_PATH) {
+                if (ad <= 3) std::printf("q() hmmm... ad=%d bound=%d \n", ad, tb);
+                return 0;
+            }
+            switch (tb) {
+            case EXACT:
+            case DEFINITE:
+                return tv;
+            case LOWER_BOUND:
+                if (tv >= beta) return tv;
+                if (tv > alpha) alpha = tv;
+                break;
+            case UPPER_BOUND:
+                if (tv < alpha) return tv;
+                if (tv < beta) beta = tv;
+                break;
+            case NO_BOUND:
+                break;
+            default:
+                std::printf("q() Strange bound... %d \n", tb);
+                break;
+            }
+        }
+    }
+
+    // stand pat
+    int best = first ? eval(false) : q_eval();
+    if (best >= beta) return best;
+    if (best > alpha) alpha = best;
+    if (ad >= MAX_KILLER_AD - 1) return best;
+
+    q_movegen();
+    const int first_move = stp->first_move, last_move = stp->last_move;
+    if (first_move == last_move) return best;
+    order_moves(false, NO_MOVE, previous_to_square());
+
+    uint32_t best_move = NO_MOVE, second_move = NO_MOVE;
+    for (int i = first_move; i < last_move; i++) {
+        const uint32_t m = movelist[i];
+        prefetch_child(m);
+        if (!playqmove(m)) break;
+        const int score = stp->moved_into_check ? ILLEGAL_SCORE : -q_search(-beta, -alpha, false);
+        undomove();
+        if (stop_thinking) return 0;
+        if (score > best) {
+            second_move = best_move;
+            best_move = m;
+            best = score;
+            if (score >= beta) return best;
+            if (score > alpha) alpha = score;
+        }
+    }
+    killer[ad][0] = best_move;
+    killer[ad][1] = second_move;
+    return best;
+}
+
+// ---------------------------------------------------------------------------
+// Full-width search.
+
+bool null_move_allowed(int depth, bool allow_null)
+{
+    return use_null && allow_null && !stp->in_check && game_phase != 4 && depth >= null_depth * 16;
+}
+
+// Copies the line found below into the current distance's line.
+static inline void update_line(uint32_t m)
+{
+    uint32_t* line = pvis[cm][ad];
+    const uint32_t* below = pvis[cm][ad + 1];
+    line[ad] = m;
+    for (int i = ad + 1; i < MAX_AD; i++) {
+        line[i] = below[i];
+        if (below[i] == NO_MOVE) break;
+    }
+}
+
+// A hash move is played without generation only when it fits the position:
+// the key does not cover castling rights, so a castling move needs its right.
+static inline bool hash_move_fits(uint32_t m)
+{
+    const int from = (int)(m >> 24), to = to_sq(m);
+    if ((from & 0x88) || (to & 0x88)) return false;
+    const int piece = moving_code(m);
+    if (board[from] != piece || !bb_test(stp->occupied[side], from)) return false;
+    if (board[to] != captured_code(m)) return false;
+    if (bb_test(stp->occupied[side], to)) return false;
+    if (piece == KING && (from - to == 2 || to - from == 2)) {
+        const int right = (to > from ? 2 : 1) << (side == WHITE ? 0 : 2);
+        if (!(stp->castle & right)) return false;
+    }
+    return true;
+}
+
+int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allow_null)
+{
+    int value;
+    if (exact_eval(value)) {
+        node_bound = DEFINITE;
+        return value;
+    }
+    node_bound = EXACT;
+    pvis[cm][ad][ad] = NO_MOVE;
+    pvis[cm][ad + 1][ad + 1] = NO_MOVE;
+
+    // horizon node (also where the line tables end)
+    if (depth <= 15 || ad >= MAX_AD - 2) {
+        in_pv = false;
+        return q_search(alpha, beta, true);
+    }
+
+    count_fnodes++;
+    if (stop_thinking) return 0;
+    poll();
+    if (stop_thinking) return 0;
+
+    // table probe
+    char* entry;
+    int tv = 1, tv2 = 0, tse = NO_STATIC_EVAL;
+    short td = (short)depth;
+    uint32_t tmove = NO_MOVE;
+    unsigned char tb = NO_BOUND;
+    bool own_entry = true, locked = false;
+    int best = -INFINITE_SCORE;
+    const uint32_t* key = stp->pos_key;
+    const bool hit = read_trans(entry, key, tv, tv2, td, tmove, tb, tse);
+    if (hit) {
+        if (tb & ON_PATH) {
+            if (ad <= 3) std::printf("hmmm... ad=%d bound=%d \n", ad, tb);
+            return 0;
+        }
+        switch (tb) {
+        case DEFINITE:
+            node_bound = DEFINITE;
+            return tv;
+        case EXACT:
+            if (td >= depth) return tv;
+            break;
+        case LOWER_BOUND:
+            if (td >= depth) {
+                if (tv >= beta) return tv;
+                if (tv > alpha) alpha = tv;
+                best = tv;
+                if (td > depth) own_entry = false;
+            }
+            break;
+        case UPPER_BOUND:
+            if (td >= depth) {
+                if (tv < alpha) return tv;
+                if (tv < beta) beta = tv;
+                if (td > depth) own_entry = false;
+            }
+            break;
+        case NO_BOUND:
+            break;
+        default:
+            std::printf("Strange bound... %d \n", tb);
+            break;
+        }
+        write_trans(entry, key, tv, tv2, (short)depth, tmove, (unsigned char)(tb | ON_PATH), tse);
+        locked = true;
+    } else if (entry != nullptr && trans_hash.timestamp_count[trans_hash.timestamp] < trans_hash.limit) {
+        write_trans(entry, key, 1, 0, (short)depth, NO_MOVE, ON_PATH, NO_STATIC_EVAL);
+        locked = true;
+    } else {
+        own_entry = false;
+    }
+
+// Every return below first gives the entry back: rewritten as it was read,
+// which removes the path mark (the final store of an owned entry replaces it).
+#define RELEASE() \
+    do { if (locked) write_trans(entry, key, tv, tv2, td, tmove, tb, tse); } while (0)
+
+    // null move
+    if (null_move_allowed(depth, allow_null)) {
+        if (play_nullmove()) {
+            unsigned char child_bound;
+            const int v = -minimax(depth - null_depth * 16, -beta, -alpha, child_bound, false);
+            back_nullmove();
+            pvis[cm][ad][ad] = NO_MOVE;
+            pvis[cm][ad + 1][ad + 1] = NO_MOVE;
+            if (stop_thinking) {
+                RELEASE();
+                return 0;
+            }
+            if (v >= beta) {
+                RELEASE();
+                node_bound = child_bound;
+                return v;
+            }
+            if (v > alpha) alpha = v;
+        }
+    }
+
+    // move loop with the staged picker
+    const uint32_t prev_move = ply > 0 ? (stp - 1)->move_played : NO_MOVE;
+    const int prev_to = ply > 0 ? to_sq(prev_move) : -1;
+    const bool prev_captured = ply > 0 && (prev_move & 0xFF) != 0 && prev_move != NO_MOVE;
+    const uint32_t hash_move = hit ? tmove : NO_MOVE;
+    bool generated = false, hash_done = false, presearched = false;
+    int check_extension = 0;
+    int phase = 1;
+    int cursor = 0;
+    uint32_t best_move = NO_MOVE, second_move = NO_MOVE;
+
+    // Generation happens once, lazily: a cut-off by the hash move costs none.
+    auto generate = [&]() {
+        generated = true;
+        if (stp->in_check) in_check_movegen();
+        else movegen();
+        order_moves(true, hash_move, prev_to);
+        for (int i = stp->first_move; i < stp->last_move; i++)
+            movedone[i] = hash_done && movelist[i] == hash_move;
+        if (stp->in_check) check_extension = stp->last_move - stp->first_move == 1 ? 16 : 8;
+    };
+    auto find_undone = [&](uint32_t k) {
+        for (int i = stp->first_move; i < stp->last_move; i++)
+            if (movelist[i] == k && !movedone[i]) return i;
+        return -1;
+    };
+
+    for (;;) {
+        // pick the next move
+        uint32_t m = NO_MOVE;
+        int slot = -1;
+        while (m == NO_MOVE && phase <= 8) {
+            switch (phase) {
+            case 1: // main line move, ordered by a generation first
+                phase = 2;
+                if (in_pv && pv[cm][ad] != NO_MOVE) {
+                    generate();
+                    slot = find_undone(pv[cm][ad]);
+                    if (slot >= 0) m = pv[cm][ad];
+                }
+                break;
+            case 2: // hash move, straight from the table when nothing is generated
+                phase = 3;
+                if (hash_move != NO_MOVE) {
+                    if (!generated) {
+                        if (hash_move_fits(hash_move)) {
+                            m = hash_move;
+                            hash_done = true;
+                        }
+                    } else {
+                        slot = find_undone(hash_move);
+                        if (slot >= 0) m = hash_move;
+                    }
+                }
+                break;
+            case 3: // generate and order
+                if (!generated) generate();
+                phase = 4;
+                cursor = stp->first_move;
+                break;
+            case 4: // recaptures
+                if (prev_to >= 0) {
+                    for (; cursor < stp->last_move; cursor++)
+                        if (!movedone[cursor] && to_sq(movelist[cursor]) == prev_to) {
+                            m = movelist[cursor];
+                            slot = cursor;
+                            break;
+                        }
+                }
+                if (m == NO_MOVE) phase = 5;
+                break;
+            case 5: // killers
+            case 6: {
+                const uint32_t k = killer[ad][phase - 5];
+                phase++;
+                if (k != NO_MOVE) {
+                    slot = find_undone(k);
+                    if (slot >= 0) m = k;
+                }
+                if (phase == 7) cursor = stp->first_move;
+                break;
+            }
+            case 7: // winning captures
+                for (; cursor < stp->last_move; cursor++) {
+                    const uint32_t c = movelist[cursor];
+                    if (!movedone[cursor] && captured_code(c) > moving_code(c)) {
+                        m = c;
+                        slot = cursor;
+                        break;
+                    }
+                }
+                if (m == NO_MOVE) {
+                    phase = 8;
+                    cursor = stp->first_move;
+                    // pre-search the remaining moves with a quiescence probe
+                    if (depth >= 32) {
+                        presearched = true;
+                        for (int i = stp->first_move; i < stp->last_move; i++) {
+                            if (movedone[i]) continue;
+                            prefetch_child(movelist[i]);
+                            if (!playmove(movelist[i])) {
+                                moveval[i] = ILLEGAL_SCORE;
+                                continue;
+                            }
+                            moveval[i] = stp->moved_into_check
+                                             ? ILLEGAL_SCORE
+                                             : -minimax(0, -beta, -alpha, dummy_bound, true);
+                            undomove();
+                        }
+                        if (stop_thinking) {
+                            RELEASE();
+                            return 0;
+                        }
+                    }
+                }
+                break;
+            case 8: // the rest
+                if (presearched) {
+                    int best_val = 0;
+                    for (int i = stp->first_move; i < stp->last_move; i++)
+                        if (!movedone[i] && (slot < 0 || moveval[i] > best_val)) {
+                            slot = i;
+                            best_val = moveval[i];
+                        }
+                    if (slot >= 0) m = movelist[slot];
+                } else {
+                    for (; cursor < stp->last_move; cursor++)
+                        if (!movedone[cursor]) {
+                            m = movelist[cursor];
+                            slot = cursor;
+                            break;
+                        }
+                }
+                if (m == NO_MOVE) phase = 9;
+                break;
+            }
+        }
+        if (m == NO_MOVE) break;
+        if (slot >= 0) movedone[slot] = 1;
+
+        // search it
+        const int to = to_sq(m);
+        prefetch_child(m);
+        if (!playmove(m)) continue;
+        int score;
+        unsigned char child_bound;
+        if (stp->moved_into_check) {
+            score = ILLEGAL_SCORE;
+            child_bound = DEFINITE;
+        } else {
+            int e = 0;
+            if (use_extensions)
+                e = move_extension(generated ? check_extension : 0, stp->in_check != 0,
+                                   use_recap && prev_captured && to == prev_to,
+                                   moving_code(m) == PAWN && (to >> 4) == (side == BLACK ? 6 : 1));
+            score = -minimax(child_depth(depth, e), -beta, -alpha, child_bound, true);
+        }
+        undomove();
+        if (stop_thinking) {
+            RELEASE();
+            return 0;
+        }
+
+        if (score > best) {
+            node_bound = child_bound;
+            second_move = best_move;
+            best_move = m;
+            best = score;
+            update_line(m);
+            if (score >= beta) {
+                killer[ad][0] = best_move;
+                killer[ad][1] = second_move;
+                if (own_entry)
+                    write_trans(entry, key, score, tv2, (short)depth, best_move, LOWER_BOUND, tse);
+                else
+                    RELEASE();
+                return score;
+            }
+            if (score > alpha) alpha = score;
+        }
+    }
+
+    // no move left; without a legal move the value is mate or stalemate
+    // whatever the depth
+    if (best <= ILLEGAL_SCORE) {
+        best = stp->in_check ? ad - MATE_SCORE : 0;
+        node_bound = DEFINITE;
+    }
+    killer[ad][0] = best_move;
+    killer[ad][1] = second_move;
+    if (own_entry) {
+        const unsigned char flags =
+            node_bound == DEFINITE ? DEFINITE : (best == alpha ? EXACT : UPPER_BOUND);
+        write_trans(entry, key, best, best, (short)depth, best_move, flags, tse);
+    } else {
+        RELEASE();
+    }
+#undef RELEASE
+    return best;
+}

@@ -7,6 +7,8 @@
 // chess position, and for lines of up to MAX_AD plies below the root.
 const int MAX_ROOT = 256;
 const int MAX_AD   = 100;
+// Killer slots exist for every distance the quiescence search can reach.
+const int MAX_KILLER_AD = MAX_AD + 64;
 
 const uint32_t NO_MOVE = 0xFFFFFFFFu; // ends a line, marks an empty killer slot
 
@@ -34,5 +36,21 @@ int minimax(int depth, int alpha, int beta, unsigned char& bound, bool allow_nul
 
 // The capture search below the horizon; `first` at the horizon itself.
 int q_search(int alpha, int beta, bool first);
+
+// Extension of a move in sixteenths of a ply: the node's in-check extension
+// (0, 8 in check, 16 in check with a single move), 14 for a check, 8 for a
+// recapture, 16 for a pawn reaching its seventh rank.
+inline int move_extension(int check_extension, bool gives_check, bool recapture, bool pawn_to_seventh)
+{
+    return check_extension + (gives_check ? 14 : 0) + (recapture ? 8 : 0) + (pawn_to_seventh ? 16 : 0);
+}
+// Depth of the child: one ply less the extension, never more than the node's.
+inline int child_depth(int depth, int extension)
+{
+    const int reduction = 16 - extension;
+    return depth - (reduction > 0 ? reduction : 0);
+}
+// Whether a node of this depth may try the null move in the current position.
+bool null_move_allowed(int depth, bool allow_null);
 
 #endif

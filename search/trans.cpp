@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <sys/mman.h>
+
 #include "control/main.h"
 #include "control/util.h"
 
@@ -14,6 +16,21 @@ enum {
     T_MOVE = 19, T_STAMP = 23, T_STATIC = 24
 };
 
+// Large tables are aligned to 2 MB and offered to the kernel for huge pages:
+// every probe lands on a random entry, and with small pages most probes would
+// also miss the address translation cache.
+char* allocate_table(size_t bytes)
+{
+    const size_t huge = 2u << 20;
+    if (bytes < huge) return (char*)std::malloc(bytes);
+    void* p = nullptr;
+    if (posix_memalign(&p, huge, (bytes + huge - 1) / huge * huge) != 0) return nullptr;
+#ifdef MADV_HUGEPAGE
+    madvise(p, (bytes + huge - 1) / huge * huge, MADV_HUGEPAGE);
+#endif
+    return (char*)p;
+}
+
 void Trans_Hash::make(int n)
 {
     if (n < 3) n = 3;
@@ -21,7 +38,7 @@ void Trans_Hash::make(int n)
     limit = (uint32_t)(size * 0.7);
     first_modulus = size;
     second_modulus = (uint32_t)prime_le((int32_t)size);
-    table = (char*)std::malloc((size_t)size * TRANS_ENTRY_SIZE);
+    table = allocate_table((size_t)size * TRANS_ENTRY_SIZE);
     if (table == nullptr) Exit("Out of memory", 1);
     clear();
     allocated = true;

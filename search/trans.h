@@ -51,10 +51,22 @@ public:
 
 extern Trans_Hash trans_hash; // the one transposition table of the program
 
+// Asks the processor to fetch the first entry a probe of the key will read,
+// so that the memory access overlaps the work done before the probe.
+__attribute__((always_inline)) inline void prefetch_trans(uint32_t k0, uint32_t k1)
+{
+    if (trans_hash.first_modulus != 0)
+        __builtin_prefetch(trans_hash.table + (size_t)((k0 + k1) % trans_hash.first_modulus) * TRANS_ENTRY_SIZE);
+}
+
 bool read_trans(char*& entry, const uint32_t* key, int& value, int& value2, short& depth,
                 uint32_t& move, unsigned char& bound, int& static_eval);
 void write_trans(char*& entry, const uint32_t* key, int value, int value2, short depth,
                  uint32_t move, unsigned char bound, int static_eval);
+
+// Memory for a table of the given size (null when there is none); released
+// with free.
+char* allocate_table(size_t bytes);
 
 // Unaligned little-endian field access shared by the packed hash tables.
 inline uint32_t hash_get32(const char* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }

@@ -25,11 +25,22 @@ MenuBlock::MenuBlock()
     checked = nullptr;
     underline = nullptr;
     submenus = nullptr;
+    count = 0;
     init();
+}
+
+MenuBlock::~MenuBlock()
+{
+    init();
+    if (saved) TG_destroy_context(saved);
 }
 
 void MenuBlock::init()
 {
+    for (int i = 0; i < count; i++) delete submenus[i];
+    delete[] submenus;
+    submenus = nullptr;
+    free_items();
     count = 0;
     drawn = false;
     highlighted = -1;
@@ -253,6 +264,18 @@ Menu::Menu()
     saved = TG_create_context(SCREEN_WIDTH, 16);
 }
 
+Menu::~Menu()
+{
+    for (int j = 0; j < count; j++) {
+        delete blocks[j];
+        delete[] titles[j];
+    }
+    delete[] blocks;
+    delete[] titles;
+    delete[] positions;
+    if (saved) TG_destroy_context(saved);
+}
+
 void Menu::define(const int* path, const char* const* texts)
 {
     if (path[0] >= 0) {
@@ -304,7 +327,8 @@ void Menu::define_hotkey(const int* path, char key, int underline_index)
 void Menu::draw()
 {
     if (!saved) saved = TG_create_context(SCREEN_WIDTH, 16);
-    if (saved) TG_bitblt(saved, 0, 0, nullptr, 0, 0, SCREEN_WIDTH - 1, 15, TG_BLIT_COPY);
+    // a bar already shown keeps what it saved when it opened
+    if (saved && !shown) TG_bitblt(saved, 0, 0, nullptr, 0, 0, SCREEN_WIDTH - 1, 15, TG_BLIT_COPY);
     TG_filled_box(0, 0, SCREEN_WIDTH - 1, 15, black);
     for (int j = 0; j < count; j++) TG_text(titles[j], positions[j] + 8, 0, white, black);
     shown = true;

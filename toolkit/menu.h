@@ -36,6 +36,7 @@ public:
     int   highlighted;       // highlighted item, -1 none
 
     MenuBlock();
+    ~MenuBlock();
     MenuBlock(const MenuBlock&) = delete;
     MenuBlock& operator=(const MenuBlock&) = delete;
 
@@ -76,6 +77,7 @@ public:
     int   choice[MENU_PATH_LENGTH];   // the chosen path, ended by -1
 
     Menu();
+    ~Menu();
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
 

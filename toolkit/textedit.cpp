@@ -109,7 +109,8 @@ void TextEdit::update(int key)
         }
         break;
     default:
-        if (length < max_length) {
+        // a code whose low byte is 0 would end the text early: it is not typed
+        if ((key & 0xFF) && length < max_length) {
             memmove(buffer + cursor + 1, buffer + cursor, length - cursor);
             buffer[cursor] = (char)(key & 0xFF);
             length++;

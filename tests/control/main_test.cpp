@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 #include "control/main.h"
 #include "platform/clock.h"
@@ -104,4 +106,21 @@ TEST(Start, OptionMissingItsValuesIsIgnored) {
     read_command_line(3, argv);
     EXPECT_FALSE(icc);
     EXPECT_STREQ(icc_name, "");
+}
+
+TEST(ExitDeathTest, FatalSignalsPrintTheirLineAndEndWithStatusZero) {
+    struct Case { int signal; const char* line; };
+    const Case cases[] = {{SIGSEGV, "SIGSEGV: 11 "}, {SIGFPE, "SIGFPE: 8 "}};
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                std::freopen("/dev/null", "r", stdin);
+                install_signal_handlers();
+                // the signal line goes to standard output; copy it to the error stream
+                std::fflush(stdout);
+                dup2(2, 1);
+                std::raise(c.signal);
+            },
+            ::testing::ExitedWithCode(0), c.line);
+    }
 }

@@ -118,5 +118,34 @@ TEST(Keys, CodesOfNamedKeysAndCombinations) {
         EXPECT_EQ(key_code_char(ch, 0), ch);
     }
     EXPECT_EQ(key_code_char('q', KEYMOD_ALT), 0x110);
+    EXPECT_EQ(key_code_char('q', KEYMOD_SHIFT), 'Q');
     EXPECT_EQ(key_code_char('%', KEYMOD_CTRL), 0);
+}
+
+// A rectangle copied onto an overlapping place of the same frame arrives as
+// it was before the copy, in every direction and in both modes.
+TEST(Frames, OverlappingCopiesInOneFrame) {
+    struct { int dx, dy; } moves[] = {{3, 0}, {-3, 0}, {0, 2}, {0, -2}, {2, 3}, {-2, -3}};
+    for (bool xor_mode : {false, true}) {
+        for (auto& m : moves) {
+            Frame* f = frame_create(20, 16);
+            for (int i = 0; i < 20 * 16; i++) f->pixels[i] = uint8_t(i * 37 + 11);
+            Frame* before = frame_create(20, 16);
+            memcpy(before->pixels, f->pixels, 20 * 16);
+            frame_blit(f, 5 + m.dx, 5 + m.dy, f, 5, 5, 12, 10, xor_mode);
+            for (int y = 0; y < 16; y++)
+                for (int x = 0; x < 20; x++) {
+                    int sx = x - m.dx, sy = y - m.dy;
+                    int want = frame_pixel(before, x, y);
+                    if (sx >= 5 && sx <= 12 && sy >= 5 && sy <= 10) {
+                        int src = frame_pixel(before, sx, sy);
+                        want = xor_mode ? (want ^ src) : src;
+                    }
+                    ASSERT_EQ(frame_pixel(f, x, y), want)
+                        << xor_mode << " " << m.dx << "," << m.dy << " at " << x << "," << y;
+                }
+            frame_destroy(f);
+            frame_destroy(before);
+        }
+    }
 }

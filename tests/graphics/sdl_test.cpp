@@ -51,6 +51,8 @@ TEST(SdlKeys, KeyDownTranslation) {
     EXPECT_FALSE(sdl_translate_event(key_down(SDLK_a, 0), e));
     EXPECT_FALSE(sdl_translate_event(key_down(SDLK_SPACE, 0), e));
     EXPECT_FALSE(sdl_translate_event(key_down(SDLK_KP_8, KMOD_NUM), e));
+    // Alt+Enter belongs to the window (full screen), not to the program
+    EXPECT_FALSE(sdl_translate_event(key_down(SDLK_RETURN, KMOD_LALT), e));
 }
 
 TEST(SdlKeys, TextInputGivesCharacters) {

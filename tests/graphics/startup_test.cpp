@@ -54,3 +54,21 @@ TEST(StartupDeathTest, BadEventsFileNamesTheLine) {
     EXPECT_NE(text.find("bad.events line 3: click"), std::string::npos) << text;
     EXPECT_EQ(text.find("-headless"), std::string::npos) << text;
 }
+
+TEST(StartupDeathTest, ExitClosesTheScreenPrintsAndEndsWithZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    remove("tg_exit.txt");
+    remove("tg_exit.png");
+    EXPECT_EXIT(
+        {
+            if (!freopen("tg_exit.txt", "w", stdout) || !freopen("/dev/null", "r", stdin)) abort();
+            display_use_headless(nullptr, "tg_exit.png");
+            TG_begin();
+            TG_exit("Bye");
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(begin_output("tg_exit.txt"), "Bye \n");
+    FILE* shot = fopen("tg_exit.png", "rb");
+    EXPECT_NE(shot, nullptr) << "the screen was closed and saved";
+    if (shot) fclose(shot);
+}

@@ -231,6 +231,16 @@ TEST(MakeMove, ArenasRefuseInsteadOfOverflowing) {
     EXPECT_EQ(ply, 0);
     EXPECT_TRUE(position_is_ok());
 
+    // With many pawns the pawn arena is the first to run out.
+    set_fen("4k3/8/8/ppp5/pppppppp/PPPPPPPP/PPP5/4K3 w - - 0 1");
+    made = 0;
+    while (play_nullmove()) made++;
+    EXPECT_GT(made, 400);
+    EXPECT_LE(stp->pawn_end[BLACK], pawn_list[BLACK] + PAWN_LIST_SIZE);
+    EXPECT_TRUE(position_is_ok());
+    while (made--) back_nullmove();
+    EXPECT_TRUE(position_is_ok());
+
     // A game shuffling knights ends at the game limit with a warning.
     set_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     const char* cycle[4] = {"Nf3", "Nf6", "Ng1", "Ng8"};
@@ -258,6 +268,12 @@ TEST(MakeMove, GameMovesThatDoNotFitAreRefused) {
     EXPECT_FALSE(game_playmove(make_move_word(sq("e3"), sq("e4"), PAWN, 0)));   // empty square
     EXPECT_FALSE(game_playmove(make_move_word(sq("d1"), sq("d2"), QUEEN, PAWN)));   // own man
     testing::internal::GetCapturedStdout();
+    set_fen("4k3/8/8/8/8/8/4r3/4K3 w - - 0 1");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(game_playmove(make_move_word(sq("e1"), sq("d2"), KING, 0)));   // d2 is attacked by the rook
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("king in check"), std::string::npos);
+    EXPECT_EQ(ply, 0);
+    EXPECT_TRUE(position_is_ok());
     EXPECT_EQ(ply, 0);
     EXPECT_FALSE(game_undomove());
     EXPECT_TRUE(position_is_ok());

@@ -31,21 +31,21 @@ TEST(Parser, DisambiguationAndCaptures) {
     EXPECT_EQ(parsed("exd5"), "e4xd5");
     EXPECT_EQ(parsed("ed5"), "e4xd5");
     EXPECT_EQ(ascii2move_count("Nc3", index), 1);
-    set_fen("4k3/8/8/8/8/R7/8/R3K3 w - - 0 1");
+    set_fen("4k3/8/8/R7/8/8/8/R3K3 w - - 0 1");
     legal_movegen();
-    EXPECT_EQ(ascii2move_count("Ra2", index), 2);
-    EXPECT_EQ(parsed("R1a2"), "Ra1-a2");
-    EXPECT_EQ(parsed("R3a2"), "Ra3-a2");
+    EXPECT_EQ(ascii2move_count("Ra3", index), 2);
+    EXPECT_EQ(parsed("R1a3"), "Ra1-a3");
+    EXPECT_EQ(parsed("R5a3"), "Ra5-a3");
 }
 
 TEST(Parser, Promotions) {
-    set_fen("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
+    set_fen("k7/4P3/8/8/8/8/8/4K3 w - - 0 1");
     legal_movegen();
-    EXPECT_EQ(parsed("a8=Q"), "a7-a8=Q");
-    EXPECT_EQ(parsed("a8=N"), "a7-a8=N");
-    EXPECT_EQ(parsed("a8=R+"), "a7-a8=R");
+    EXPECT_EQ(parsed("e8=Q"), "e7-e8=Q");
+    EXPECT_EQ(parsed("e8=N"), "e7-e8=N");
+    EXPECT_EQ(parsed("e8=R+"), "e7-e8=R");
     // without '=' the letter is skipped: the first promotion in list order
-    EXPECT_EQ(parsed("a8Q"), "a7-a8=N");
+    EXPECT_EQ(parsed("e8Q"), "e7-e8=N");
 }
 
 TEST(Parser, Castling) {
@@ -66,6 +66,11 @@ TEST(Parser, Castling) {
     EXPECT_FALSE(ascii2move("O-O", index));
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("error in find_move() sq0=4 sq1=6"), std::string::npos);
+    // a queen on the king's square does not castle
+    set_fen("4k3/8/8/8/8/8/8/R3Q1K1 w - - 0 1");
+    legal_movegen();
+    EXPECT_EQ(parsed("O-O-O"), "none");
+    EXPECT_EQ(parsed("Qc1"), "Qe1-c1");
 }
 
 TEST(Notation, ShortAndLongForms) {

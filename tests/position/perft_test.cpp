@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "position/perft.h"
 #include "tests/position/helpers.h"
 
@@ -48,4 +50,19 @@ TEST(Perft, DivideListsEveryRootMove) {
     EXPECT_NE(out.find("O-O-O: 43\n"), std::string::npos) << out;
     EXPECT_NE(out.find("total: 2039\n"), std::string::npos);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 48 + 1);
+}
+
+TEST(Perft, LastPlyShortcutAgreesWithMakingEveryMove) {
+    const char* fens[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "8/8/8/K2pP2q/8/8/8/7k w - d6 0 1",
+        "3k4/3p4/8/K1P4r/8/8/8/8 b - - 0 1",
+        "8/8/1P2K3/8/2n5/1q6/8/5k2 b - - 0 1",
+    };
+    for (const char* fen : fens) {
+        set_fen(fen);
+        for (int depth = 1; depth <= 3; depth++) EXPECT_EQ(perft(depth), perft_full(depth)) << fen;
+    }
 }

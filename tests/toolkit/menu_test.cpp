@@ -56,6 +56,7 @@ TEST_F(MenuBar, TitlePositionsAndTheirText) {
     EXPECT_LT(first_lit, 13);
     EXPECT_GE(second_lit, 58);
     EXPECT_LT(second_lit, 61);
+    m.draw();   // drawn twice, it still restores what was there first
     m.erase();
     EXPECT_EQ(changed_pixels(before), 0);
 }
@@ -342,4 +343,35 @@ TEST_F(MenuBar, DefiningAgainKeepsTheBlocks) {
     EXPECT_EQ(m.blocks[1], game);
     EXPECT_EQ(game->submenus[1], level);
     EXPECT_EQ(level->count, 2);
+}
+
+// The same interaction written as lines of a headless event script, and a
+// hot key typed as the main loop hands it on.
+TEST_F(MenuBar, ScriptLinesDriveHoverAndHotKeys) {
+    fill_pattern();
+    std::vector<uint8_t> before = snapshot();
+    Menu m;
+    define_test_menu(m);
+    const int quit_path[] = {0, 2, -1};
+    m.define_hotkey(quit_path, 0x11, 0);
+    const char* script[] = {"move 60 4", "move 60 40", "wait 20", "move 150 40", "move 150 56",
+                            "click 150 56", "key ctrl+q"};
+    for (const char* line : script) {
+        char error[200];
+        ASSERT_TRUE(headless_parse_line(line, error, sizeof error)) << line << ": " << error;
+    }
+    m.get_item(false);
+    EXPECT_TRUE(m.chosen);
+    EXPECT_EQ(m.choice[0], 1);   // Game, Level, Slow
+    EXPECT_EQ(m.choice[1], 1);
+    EXPECT_EQ(m.choice[2], 1);
+    EXPECT_EQ(changed_pixels(before), 0);
+
+    m.chosen = false;
+    TG_mouse_event(0);
+    ASSERT_TRUE(TG_key_pressed());
+    m.do_hotkey(TG_key());
+    EXPECT_TRUE(m.chosen);
+    EXPECT_EQ(m.choice[0], 0);
+    EXPECT_EQ(m.choice[1], 2);
 }

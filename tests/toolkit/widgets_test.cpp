@@ -321,6 +321,7 @@ TEST_F(Widgets, TextEditKeys) {
         {"abc", {589, 27}, "", 0},                     // Escape empties the entry
         {"abc", {0}, "abc", 0},
         {"", {584}, "H", 1},                           // other codes are typed as their low byte
+        {"ab", {512}, "ab", 0},                        // ... unless that byte would end the text
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);

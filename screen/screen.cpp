@@ -1,0 +1,315 @@
+#include "screen/screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <cstring>
+
+#include "control/command.h"
+#include "control/graphics.h"
+#include "control/language.h"
+#include "control/main.h"
+#include "position/board.h"
+#include "position/move.h"
+#include "position/movegen.h"
+#include "records/book.h"
+#include "records/pgn.h"
+#include "screen/board.h"
+#include "screen/figurine.h"
+#include "toolkit/tgraphix.h"
+
+Window ecowindow;
+Window bookwindow;
+Window fieldswindow;
+Window playerwindow;
+Window notwindow;
+bool   screen_in_use = false;
+Window statwindow;
+Window pvwindow;
+
+
+int      n_button_book = 0;
+Button*  button_book[MAX_BOOK_BUTTONS] = {nullptr};
+uint32_t button_book_move[MAX_BOOK_BUTTONS] = {0};
+
+// Texts table groups used here.
+static const int TEXT_BOOK = 39;
+static const int TEXT_PLAYERS = 60;
+static const int TEXT_HUMAN = 61;
+
+// The colours the screen starts from, before the settings choose their own.
+static const int start_colors[6][3] = {
+    {255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {255, 255, 255}, {0, 0, 0}, {128, 128, 128},
+};
+
+void init_screen()
+{
+    for (int slot = 0; slot < 6; slot++)
+        for (int k = 0; k < 3; k++) colors[3 * slot + k] = start_colors[slot][k];
+    new_colors();
+    screen_in_use = true;
+    redraw_screen();
+    mouse_grep_x = -1;
+    mouse_grep_y = -1;
+}
+
+// A bevelled window of the main screen; the caller gives its geometry.
+static void start_window(Window& w, bool big)
+{
+    w.reset();
+    w.style = 1;
+    w.big_font = big ? 1 : 0;
+    w.background = color_win;
+    w.light_edge = color_win_light;
+    w.dark_edge = color_win_dark;
+    w.save_under = false;
+}
+
+static void lay_out_windows()
+{
+    start_window(ecowindow, false);
+    ecowindow.outer.x1.set(90);
+    ecowindow.outer.y1.set(355);
+    ecowindow.outer.x2.set(639);
+    ecowindow.rows.set(1);
+    ecowindow.create();
+
+    start_window(statwindow, false);
+    statwindow.outer.x1.set(0);
+    statwindow.outer.x2.set(ecowindow.outer.x1 - 4);
+    statwindow.outer.y2.set(ecowindow.outer.y2);
+    statwindow.rows.set(2);
+    statwindow.create();
+
+    start_window(bookwindow, true);
+    bookwindow.outer.x1.set(0);
+    bookwindow.outer.y1.set(statwindow.outer.y2 + 4);
+    bookwindow.columns.set(4);
+    bookwindow.rows.set(5);
+    bookwindow.create();
+
+    start_window(pvwindow, true);
+    pvwindow.outer.x1.set(bookwindow.outer.x2 + 4);
+    pvwindow.outer.y1.set(bookwindow.outer.y1);
+    pvwindow.outer.x2.set(639);
+    pvwindow.rows.set(5);
+    pvwindow.create();
+
+    start_window(fieldswindow, false);
+    fieldswindow.outer.x1.set(425);
+    fieldswindow.outer.y1.set(20);
+    fieldswindow.outer.x2.set(fiwindow.outer.x1 - 4);
+    fieldswindow.rows.set(9);
+    fieldswindow.create();
+
+    start_window(playerwindow, true);
+    playerwindow.outer.y1.set(fieldswindow.outer.y2 + 4);
+    playerwindow.outer.x2.set(fiwindow.outer.x1 - 4);
+    playerwindow.columns.set(12);
+    playerwindow.rows.set(1);
+    playerwindow.create();
+
+    start_window(notwindow, true);
+    notwindow.outer.y1.set(playerwindow.outer.y2 + 4);
+    notwindow.outer.x2.set(fiwindow.outer.x1 - 4);
+    notwindow.outer.y2.set(ecowindow.outer.y1 - 4);
+    notwindow.columns.set(12);
+    notwindow.create();
+}
+
+void redraw_screen()
+{
+    TG_filled_box(0, 0, 639, 479, black);
+    init_figurines();
+    if (!use_large) lay_out_windows();
+    redraw_old_screen();
+}
+
+static void book_title()
+{
+    bookwindow.title(text_index[language][TEXT_BOOK][0], black);
+}
+
+void redraw_old_screen()
+{
+    if (!use_large) {
+        ecowindow.draw();
+        statwindow.draw();
+        plot_statwindow_pro_forma();
+        bookwindow.draw();
+        book_title();
+        pvwindow.draw();
+        fieldswindow.draw();
+        our_pgn_game.plot_fields();
+        playerwindow.draw();
+        plot_playerwindow();
+        notwindow.draw();
+    }
+    draw_fiwindow();
+    the_board->reset();
+    the_board->draw_init();
+    the_board->draw(-1);
+}
+
+void plot_statwindow_pro_forma()
+{
+    statwindow.clear();
+    statwindow.text(0, 0, "nps", black);
+    statwindow.text(0, 1, "hash", black);
+}
+
+void plot_playerwindow()
+{
+    playerwindow.clear();
+    playerwindow.title(text_index[language][TEXT_PLAYERS][0], black);
+    const char* human = text_index[language][TEXT_HUMAN][0];
+    if (player_type[WHITE]) playerwindow.text(0, 0, "Zolt", black);
+    else playerwindow.text(0, 0, human, black);
+    if (player_type[BLACK]) playerwindow.text(8, 0, "Zolt", black);
+    else playerwindow.text(12 - (int)std::strlen(human), 0, human, black);
+    if (the_board->size != 0) the_board->show_side_to_move();
+}
+
+// Plies the move list shows: 24 with White to move, 23 with Black, at most
+// the plies played.
+static int notation_count()
+{
+    int count = side == WHITE ? 24 : 23;
+    return count < ply ? count : ply;
+}
+
+void plot_notation()
+{
+    notwindow.clear();
+    int count = notation_count();
+    for (int i = 1; i <= count; i++) {
+        int c = ply - i;
+        char buf[16];
+        sprint_move(buf, stack[c].move_played);
+        int row = (count - i) / 2;
+        // the side that made the move: the side to move flips every ply
+        bool white_move = (side ^ ((ply - c) & 1)) == WHITE;
+        notwindow.text(white_move ? 0 : 8, row, buf, black);
+        if (white_move) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%2d", (c + ply_offset) / 2 + 1);
+            notwindow.text(5, row, number, black);
+        }
+    }
+}
+
+int do_notwindow(bool right_button)
+{
+    int column, row;
+    notwindow.p2c(TG_mouse_x(), TG_mouse_y(), column, row);
+    int count = notation_count();
+    int k = ply - count + 2 * row + (column > 6 ? 1 : 0);
+    if (!right_button) k++;
+    if (k > ply) k = ply;
+    return ply - k;
+}
+
+static void forget_book_buttons()
+{
+    for (int i = 0; i < n_button_book; i++) {
+        if (button_book[i]) {
+            button_book[i]->destroy();
+            delete button_book[i];
+        }
+        button_book[i] = nullptr;
+    }
+    n_button_book = 0;
+}
+
+void plot_bookmoves()
+{
+    forget_book_buttons();
+    bookwindow.clear();
+    book_title();
+    if (!use_book) return;
+
+    struct Book_Move {
+        uint32_t move;
+        uint32_t count;
+    };
+    Book_Move found[MAX_PLY_MOVES];
+    int n = 0;
+    uint32_t total = 0;
+    for (int i = stp->first_move; i < stp->last_move && n < MAX_PLY_MOVES; i++) {
+        uint32_t move = movelist[i];
+        uint32_t count = book_count_of_move(i);
+        if (count == 0) continue;
+        found[n++] = {move, count};
+        total += count;
+    }
+    if (total == 0) return;
+    std::stable_sort(found, found + n,
+                     [](const Book_Move& a, const Book_Move& b) { return a.count > b.count; });
+    if (n > MAX_BOOK_BUTTONS) n = MAX_BOOK_BUTTONS;
+
+    for (int k = 0; k < n; k++) {
+        Button* b = new (std::nothrow) Button;
+        if (!b) Exit("Out of memory", 1);
+        char buf[16];
+        sprint_move(buf, found[k].move);
+        b->text(buf);
+        b->outer.x1.set(bookwindow.x(0));
+        b->outer.y1.set(bookwindow.y(k));
+        b->border = false;
+        b->background = color_win;
+        b->foreground = black;
+        b->save_under = false;
+        b->create();
+        b->draw();
+        button_book[k] = b;
+        button_book_move[k] = found[k].move;
+        n_button_book = k + 1;
+    }
+}
+
+int action_bookmoves()
+{
+    int pressed = -1;
+    for (int i = 0; i < n_button_book; i++)
+        if (button_book[i] && button_book[i]->action(TG_mouse_x(), TG_mouse_y()) && pressed < 0)
+            pressed = i;
+    return pressed;
+}
+
+// ---------------------------------------------------------------------------
+// The clocks and the search statistics.
+
+// The last whole second shown on each clock (white, black); -1 for none.
+static int clock_shown[2] = {-1, -1};
+
+void sprint_time(char* buf, int ms)
+{
+    int s = ms / 1000;
+    char sign = ' ';
+    if (s < 0) {
+        sign = '-';
+        s = -s;
+    }
+    std::snprintf(buf, 16, "%c%01d.%02d.%02d", sign, s / 3600, (s / 60) % 60, s % 60);
+}
+
+void draw_time(int ms, bool is_black, bool force)
+{
+    const int c = is_black ? 1 : 0;
+    const int s = ms / 1000;
+    if (s == clock_shown[c] && !force) return;
+    clock_shown[c] = s;
+    char buf[16];
+    sprint_time(buf, ms);
+    TG_draw_string(buf, 0, (3 - c) * 16 + 4, gto0);
+}
+
+void plot_statwindow(int nps, int fill1, int fill2)
+{
+    char buf[64];
+    statwindow.clear_text();
+    std::snprintf(buf, sizeof buf, "nps  %d", nps);
+    statwindow.text(0, 0, buf, black);
+    std::snprintf(buf, sizeof buf, "hash %d%% %d%%", fill1, fill2);
+    statwindow.text(0, 1, buf, black);
+}

@@ -1,0 +1,458 @@
+// Reading and writing games in PGN.
+#include <cstring>
+#include <dirent.h>
+
+#include "position/fen.h"
+#include "records/san.h"
+#include "search/time.h"
+#include "tests/records/records_fixture.h"
+
+namespace {
+
+// Reads every game of a text through a PGNS on a file of that text.
+std::vector<std::vector<uint32_t>> read_all(const std::string& text, std::vector<std::string>* events = nullptr,
+                                            std::string* out = nullptr) {
+  write_file("in.pgn", text);
+  PGNS in;
+  EXPECT_TRUE(in.open("in.pgn"));
+  PGN* g = new PGN;
+  std::vector<std::vector<uint32_t>> games;
+  if (out) testing::internal::CaptureStdout();
+  while (g->read(in)) {
+    games.push_back(moves_of(*g));
+    if (events) events->push_back(g->fields[0]);
+  }
+  if (out) *out = testing::internal::GetCapturedStdout();
+  delete g;
+  return games;
+}
+
+TEST_F(Records, ReadsTwoGamesWithTheirTags) {
+  std::vector<std::string> events;
+  auto games = read_all(
+      "[Event \"First\"]\n[White \"A\"]\n\n1. e4 e5 2. Nf3 Nc6 1-0\n\n"
+      "[Event \"Second\"]\n\n1. d4 d5 0-1\n",
+      &events);
+  ASSERT_EQ(games.size(), 2u);
+  EXPECT_EQ(games[0], moves_of("e4 e5 Nf3 Nc6"));
+  EXPECT_EQ(games[1], moves_of("d4 d5"));
+  EXPECT_EQ(events[0], "First");
+  EXPECT_EQ(events[1], "Second");
+}
+
+// Every case holds the same game, 1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. O-O,
+// written the way real files write it.
+TEST_F(Records, ReadsTheFormsRealFilesUse) {
+  struct Case {
+    const char* what;
+    const char* text;
+  } cases[] = {
+      {"comments", "[Event \"x\"]\n\n{opening} 1. e4 {best by test} e5 2. Nf3 Nc6 3. Bb5 a6 4. O-O *\n"},
+      {"comment over lines", "[Event \"x\"]\n\n1. e4 e5 {a long\ncomment 9. Qxf7 on\nlines} 2. Nf3 Nc6 3. Bb5 a6 4. O-O *\n"},
+      {"semicolon", "[Event \"x\"]\n\n1. e4 e5 ; 2. d4 is a rest-of-line comment\n2. Nf3 Nc6 3. Bb5 a6 4. O-O *\n"},
+      {"variations", "[Event \"x\"]\n\n1. e4 e5 (1... c5 2. Nf3 (2. c3) d6) 2. Nf3 Nc6 3. Bb5 (3. Bc4 Bc5\n4. c3) a6 4. O-O *\n"},
+      {"glyphs", "[Event \"x\"]\n\n1. e4! $1 e5 $2 2. Nf3 !? Nc6 3. Bb5 a6?! 4. O-O $14 *\n"},
+      {"escape line", "[Event \"x\"]\n\n%a private escape 1. d4\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. O-O *\n"},
+      {"comments among tags", "[Event \"x\"]\n{ a note }\n{ over\ntwo lines }\n; and this\n[Site \"y\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. O-O *\n"},
+      {"unclosed comment among tags", "[Event \"x\"]\n{ never closed\n[Site \"y\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. O-O *\n"},
+      {"unknown tags", "[Event \"x\"]\n[Opening \"Ruy Lopez\"]\n[TimeControl \"60+0\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. O-O *\n"},
+      {"CRLF", "[Event \"x\"]\r\n\r\n1. e4 e5 2. Nf3 Nc6\r\n3. Bb5 a6 4. O-O *\r\n"},
+      {"numbers glued", "[Event \"x\"]\n\n1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 4.O-O *\n"},
+      {"black numbers", "[Event \"x\"]\n\n1. e4 1... e5 2. Nf3 2... Nc6 3. Bb5 3... a6 4. O-O *\n"},
+      {"zero castling", "[Event \"x\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. 0-0 *\n"},
+      {"short forms", "[Event \"x\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. OO *\n"},
+      {"no tags", "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. O-O *\n"},
+      {"clock comments", "[Event \"x\"]\n\n1. e4 { [%clk 0:01:00] } e5 { [%clk 0:01:00] } 2. Nf3 Nc6 3. Bb5 a6 4. O-O *\n"},
+  };
+  std::vector<uint32_t> expected = moves_of("e4 e5 Nf3 Nc6 Bb5 a6 O-O");
+  for (const Case& c : cases) {
+    auto games = read_all(c.text);
+    ASSERT_EQ(games.size(), 1u) << c.what;
+    EXPECT_EQ(games[0], expected) << c.what;
+  }
+}
+
+TEST_F(Records, ReadsLongLinesWhole) {
+  std::string line = "[Event \"x\"]\n\n";
+  for (int i = 0; i < 30; i++) line += "Nf3 Nf6 Ng1 Ng8 ";
+  // one line of several hundred characters: no word is cut in two
+  std::string text = line + "*\n";
+  auto games = read_all(text);
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0].size(), 120u);
+}
+
+TEST_F(Records, KeepsGamesWithoutAResultToken) {
+  std::vector<std::string> events;
+  auto games = read_all(
+      "[Event \"a\"]\n\n1. e4 e5\n\n[Event \"b\"]\n\n1. d4 d5 2. c4 1/2-1/2\n[Event \"c\"]\n\n1. c4",
+      &events);
+  ASSERT_EQ(games.size(), 3u);
+  EXPECT_EQ(games[0], moves_of("e4 e5"));
+  EXPECT_EQ(games[1], moves_of("d4 d5 c4"));
+  EXPECT_EQ(games[2], moves_of("c4"));
+  EXPECT_EQ(events[0], "a");
+  EXPECT_EQ(events[1], "b");
+  EXPECT_EQ(events[2], "c");
+  // a game with no moves at all is a game too
+  games = read_all("[Event \"a\"]\n\n0-1\n\n[Event \"b\"]\n\n1. e4 *\n", &events);
+  ASSERT_EQ(games.size(), 2u);
+  EXPECT_TRUE(games[0].empty());
+  EXPECT_EQ(games[1], moves_of("e4"));
+}
+
+TEST_F(Records, StartsFromTheFenTag) {
+  const char* fen = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 40";
+  std::string text = std::string("[Event \"end\"]\n[SetUp \"1\"]\n[FEN \"") + fen +
+                     "\"]\n\n40. e4 Kd7 41. e5 Ke6 *\n";
+  write_file("fen.pgn", text);
+  PGNS in;
+  ASSERT_TRUE(in.open("fen.pgn"));
+  PGN g;
+  ASSERT_TRUE(g.read(in));
+  EXPECT_STREQ(g.fen, fen);
+  ASSERT_EQ(g.move_count, 4);
+  EXPECT_EQ(ply_offset, 78);
+  // written back with SetUp and FEN, the Black move numbers continuing
+  FILE* f = fopen("out.pgn", "w");
+  g.save(f);
+  fclose(f);
+  std::string out = read_file("out.pgn");
+  EXPECT_NE(out.find("[SetUp \"1\"] \n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 0 40\"] \n"), std::string::npos);
+  EXPECT_NE(out.find("40. e4 Kd7 41. e5 Ke6 * \n"), std::string::npos);
+  PGNS back;
+  ASSERT_TRUE(back.open("out.pgn"));
+  PGN h;
+  ASSERT_TRUE(h.read(back));
+  EXPECT_EQ(moves_of(h), moves_of(g));
+}
+
+TEST_F(Records, LongGamesAndManyGames) {
+  // 440 plies of knight moves
+  std::string text = "[Event \"long\"]\n\n";
+  for (int i = 0; i < 110; i++) text += "Nf3 Nf6 Ng1 Ng8\n";
+  text += "1/2-1/2\n";
+  auto games = read_all(text);
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0].size(), 440u);
+  // 60 games into the game list
+  std::string many;
+  for (int i = 0; i < 60; i++) many += "[Event \"g" + std::to_string(i) + "\"]\n\n1. e4 e5 *\n\n";
+  write_file("many.pgn", many);
+  ASSERT_TRUE(read_pgn_games("many.pgn"));
+  EXPECT_EQ(pgn_games_nr, 60);
+  EXPECT_STREQ(pgn_game[59].fields[0], "g59");
+  EXPECT_EQ(pgn_game[59].move_count, 2);
+}
+
+TEST_F(Records, CutsAGameAtTheLengthLimit) {
+  std::string text = "[Event \"too long\"]\n\n";
+  for (int i = 0; i < PGN_MAX_MOVES / 4 + 10; i++) text += "Nf3 Nf6 Ng1 Ng8 ";
+  text += "*\n[Event \"next\"]\n\n1. d4 *\n";
+  std::string out;
+  std::vector<std::string> events;
+  auto games = read_all(text, &events, &out);
+  ASSERT_EQ(games.size(), 2u);
+  EXPECT_EQ((int)games[0].size(), PGN_MAX_MOVES);
+  EXPECT_NE(out.find("cut"), std::string::npos);
+  EXPECT_EQ(games[1], moves_of("d4"));
+}
+
+TEST_F(Records, PseudoLegalAndLegalMatching) {
+  // Nd4 matches two knights; the one on e2 is pinned by the rook on e8
+  const char* fen = "4r1k1/8/8/8/8/1N6/4N3/4K3 w - - 0 1";
+  std::string text = std::string("[FEN \"") + fen + "\"]\n\n1. Nd4 *\n";
+  auto games = read_all(text);
+  ASSERT_EQ(games.size(), 1u);
+  ASSERT_EQ(games[0].size(), 1u);
+  EXPECT_EQ(move_from(games[0][0]), 0x21);  // the b3 knight, not the pinned one on e2
+  // a move that no piece can make: the report, the moves before it kept,
+  // and the next game read as usual
+  std::string out;
+  games = read_all("[Event \"a\"]\n\n1. e4 e5 2. Ke3 Nc6 *\n[Event \"b\"]\n\n1. d4 *\n", nullptr, &out);
+  ASSERT_EQ(games.size(), 2u);
+  EXPECT_EQ(games[0], moves_of("e4 e5"));
+  EXPECT_NE(out.find("Move Ke3 caused a problem on ply 2."), std::string::npos);
+  EXPECT_EQ(games[1], moves_of("d4"));
+}
+
+TEST_F(Records, FieldsAreCutTo20Characters) {
+  write_file("f.pgn",
+             "[Site \"https://lichess.org/abcdefgh\"]\n[White \"say \\\"hi\\\"\"]\n[Black \"B\"\n\n1. e4 *\n");
+  PGNS in;
+  ASSERT_TRUE(in.open("f.pgn"));
+  PGN g;
+  ASSERT_TRUE(g.read(in));
+  EXPECT_STREQ(g.fields[1], "https://lichess.org/");
+  EXPECT_STREQ(g.fields[4], "say \"hi\"");
+  EXPECT_STREQ(g.fields[5], "B");  // a tag without its closing bracket
+  EXPECT_EQ(g.move_count, 1);
+}
+
+std::string saved(PGN& g) {
+  FILE* f = fopen("saved.pgn", "w");
+  g.save(f);
+  fclose(f);
+  return read_file("saved.pgn");
+}
+
+TEST_F(Records, WritesStandardNotation) {
+  PGN g;
+  snprintf(g.fields[0], 21, "%s", "Test");
+  snprintf(g.fields[6], 21, "%s", "1-0");
+  // disambiguation by file and by rank, en passant, castling, promotion, check and mate
+  struct Case {
+    const char* moves;
+    const char* text;
+  } cases[] = {
+      {"e4 e5 Nf3 Nc6 Bb5 a6 O-O", "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. O-O 1-0 \n\n"},
+      {"Nf3 d5 d3 e5 Nbd2", "1. Nf3 d5 2. d3 e5 3. Nbd2 1-0 \n\n"},
+      {"e4 d5 e5 f5 exf6", "1. e4 d5 2. e5 f5 3. exf6 1-0 \n\n"},
+      {"f3 e5 g4 Qh4", "1. f3 e5 2. g4 Qh4# 1-0 \n\n"},
+      {"e4 f5 Qh5", "1. e4 f5 2. Qh5+ 1-0 \n\n"},
+      {"h4 g5 hxg5 h6 Rh3 h5 Ra3 h4 g6 h3 g7 hxg2 gxh8=Q gxf1=Q",
+       "1. h4 g5 2. hxg5 h6 3. Rh3 h5 4. Ra3 h4 5. g6 h3 6. g7 hxg2 7. gxh8=Q gxf1=Q+ 1-0 \n\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> m = moves_of(c.moves);
+    g.move_count = (int)m.size();
+    for (size_t i = 0; i < m.size(); i++) g.moves[i] = m[i];
+    std::string out = saved(g);
+    EXPECT_EQ(out.substr(0, 20), "[Event \"Test\"] \n[Res") << c.moves;
+    size_t body = out.find("\n\n");
+    ASSERT_NE(body, std::string::npos);
+    std::string text = out.substr(body + 2);
+    EXPECT_EQ(text, c.text) << c.moves;
+    // whatever the game, it reads back to the same moves
+    write_file("back.pgn", out);
+    PGNS in;
+    ASSERT_TRUE(in.open("back.pgn"));
+    PGN h;
+    ASSERT_TRUE(h.read(in));
+    EXPECT_EQ(moves_of(h), m) << c.moves;
+  }
+}
+
+TEST_F(Records, DisambiguatesByRankAndBoth) {
+  struct Case {
+    const char* fen;
+    const char* move;
+    const char* san;
+  } cases[] = {
+      {"4k3/8/8/R7/8/8/8/R3K3 w - - 0 1", "a1a3", "R1a3"},
+      {"4k3/8/8/8/8/8/8/R3K2R w - - 0 1", "h1f1", "Rf1"},
+      {"7k/8/8/8/Q1Q5/8/Q7/4K3 w - - 0 1", "a4b3", "Qa4b3"},
+      {"7k/8/8/8/Q1Q5/8/Q7/4K3 w - - 0 1", "c4b3", "Qcb3"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(standard_fen2board(c.fen));
+    legal_movegen();
+    int index;
+    ASSERT_TRUE(ascii2move(c.move, index)) << c.move;
+    char san[16];
+    sprint_san(san, movelist[index]);
+    EXPECT_STREQ(san, c.san) << c.fen;
+  }
+}
+
+TEST_F(Records, WritesTheBoardPositionBack) {
+  // saving does not disturb the game on the board
+  play_line("e4 e5 Nf3");
+  uint32_t key0 = stp->pos_key[0];
+  int before = ply;
+  PGN g;
+  std::vector<uint32_t> m = moves_of("d4 d5 c4");
+  play_line("e4 e5 Nf3");
+  g.move_count = 3;
+  for (int i = 0; i < 3; i++) g.moves[i] = m[i];
+  saved(g);
+  EXPECT_EQ(ply, before);
+  EXPECT_EQ(stp->pos_key[0], key0);
+  EXPECT_TRUE(position_is_ok());
+}
+
+TEST_F(Records, EmptyResultAndWrapping) {
+  PGN g;
+  std::vector<uint32_t> m = moves_of("Nf3 Nf6 Ng1 Ng8");
+  g.move_count = 80;
+  for (int i = 0; i < 80; i++) g.moves[i] = m[i % 4];
+  std::string out = saved(g);
+  ASSERT_EQ(out.substr(0, 1), "\n");  // no tags at all
+  ASSERT_GE(out.size(), 5u);
+  EXPECT_EQ(out.substr(out.size() - 4), "* \n\n");
+  // no line holds more than 79 characters before its trailing blank
+  size_t start = 1;
+  int lines = 0;
+  while (start < out.size()) {
+    size_t end = out.find('\n', start);
+    std::string line = out.substr(start, end - start);
+    if (!line.empty() && line.back() == ' ') line.pop_back();
+    EXPECT_LE(line.size(), 79u) << line;
+    start = end + 1;
+    lines++;
+  }
+  EXPECT_GT(lines, 3);
+}
+
+TEST_F(Records, ReadsOldShortNotation) {
+  // the short screen forms older files hold: castling without dashes, a
+  // promotion without '=', en passant as the bare square
+  auto games = read_all(
+      "[Event \"old\"]\n\n1. e4 d5 2. e5 f5 3. f6 Nc6 4. fxg7 Nf6 5. gxh8Q Bg4 6. Nf3 Qd7 7. Be2 OOO 8. OO *\n");
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0], moves_of("e4 d5 e5 f5 exf6 Nc6 fxg7 Nf6 gxh8=Q Bg4 Nf3 Qd7 Be2 O-O-O O-O"));
+}
+
+TEST_F(Records, NormalisesMoveTokens) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {{"0-0", "O-O"},     {"0-0-0", "O-O-O"}, {"0-0+", "O-O+"},   {"e8Q", "e8=Q"},
+               {"exd1n+", "exd1=N+"}, {"e8=q", "e8=Q"},  {"Qe8", "Qe8"},     {"Nb1", "Nb1"},
+               {"b8", "b8"},       {"bxa8R#", "bxa8=R#"}};
+  for (const Case& c : cases) {
+    char t[32];
+    snprintf(t, sizeof t, "%s", c.in);
+    normalise_move_token(t);
+    EXPECT_STREQ(t, c.out) << c.in;
+  }
+}
+
+TEST_F(Records, SavedPositionRoundTrip) {
+  play_line("e4 c5 Nf3 d6");
+  std::vector<uint32_t> m = moves_of("e4 c5 Nf3 d6");
+  play_line("e4 c5 Nf3 d6");
+  for (size_t i = 0; i < m.size(); i++) our_pgn_game.moves[i] = m[i];
+  our_pgn_game.move_count = (int)m.size();
+  snprintf(our_pgn_game.fields[4], 21, "%s", "Me");
+  time_left[WHITE] = 12345;
+  time_left[BLACK] = 678;
+  ASSERT_TRUE(save_position());
+  EXPECT_EQ(read_file("zolt.pos").substr(0, 13), "; 12345 678 \n");
+  setup_initial_position();
+  our_pgn_game.move_count = 0;
+  our_pgn_game.clear_fields();
+  ASSERT_TRUE(load_position());
+  EXPECT_EQ(time_left[WHITE], 12345);
+  EXPECT_EQ(time_left[BLACK], 678);
+  EXPECT_EQ(ply, 4);
+  EXPECT_EQ(moves_of(our_pgn_game), m);
+  EXPECT_STREQ(our_pgn_game.fields[4], "Me");
+  // a missing file changes nothing
+  remove("zolt.pos");
+  EXPECT_FALSE(load_position());
+  EXPECT_EQ(ply, 4);
+}
+
+TEST_F(Records, ReadingAFileKeepsTheBoard) {
+  play_line("d4 Nf6");
+  uint32_t key = stp->pos_key[1];
+  write_file("two.pgn", "1. e4 e5 *\n\n1. c4 *\n");
+  ASSERT_TRUE(read_pgn_games("two.pgn"));
+  EXPECT_EQ(pgn_games_nr, 2);
+  EXPECT_EQ(ply, 2);
+  EXPECT_EQ(stp->pos_key[1], key);
+  // a missing file keeps the list read before
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(read_pgn_games("none.pgn"));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("File not found!"), std::string::npos);
+  EXPECT_EQ(pgn_games_nr, 2);
+}
+
+TEST_F(Records, Navigation) {
+  write_file("nav.pgn", "[Event \"a\"]\n\n1. e4 e5 2. Nf3 *\n\n[Event \"b\"]\n\n1. d4 d5 *\n");
+  ASSERT_TRUE(read_pgn_games("nav.pgn"));
+  pgn_game_nr = 0;
+  pgn_set_our_fields(0);
+  pgn_next_move(0);
+  EXPECT_EQ(ply, 3);
+  EXPECT_EQ(our_pgn_game.move_count, 3);
+  player_type[WHITE] = 0;
+  player_type[BLACK] = 1;
+  new_pos = calc_new_moves = false;
+  pgn_prev_move(6);  // three take-backs, three swaps
+  EXPECT_EQ(ply, 0);
+  EXPECT_EQ(player_type[WHITE], 1);
+  EXPECT_EQ(player_type[BLACK], 0);
+  EXPECT_TRUE(new_pos && calc_new_moves);
+  new_pos = false;
+  pgn_next_game(1);
+  EXPECT_TRUE(new_pos);
+  EXPECT_EQ(player_type[WHITE] + player_type[BLACK], 0);
+  EXPECT_EQ(pgn_game_nr, 1);
+  EXPECT_STREQ(our_pgn_game.fields[0], "b");
+  pgn_next_game(1);  // the last game: only the error beep
+  EXPECT_EQ(pgn_game_nr, 1);
+  pgn_next_move(1);
+  EXPECT_EQ(ply, 1);
+  pgn_prev_game(0);
+  EXPECT_EQ(pgn_game_nr, 0);
+  EXPECT_EQ(ply, 0);
+}
+
+// Every game of the shared collections reads, writes and reads back to the
+// same moves.
+TEST_F(Records, SharedGamesRoundTrip) {
+  std::string dir_name = std::string(SHARED_DATA_DIR) + "/games";
+  DIR* d = opendir(dir_name.c_str());
+  if (!d) GTEST_SKIP() << "no shared games";
+  std::vector<std::string> files;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n.size() > 4 && n.substr(n.size() - 4) == ".pgn") files.push_back(dir_name + "/" + n);
+  }
+  closedir(d);
+  PGN* g = new PGN;
+  PGN* h = new PGN;
+  long total = 0;
+  for (const std::string& file : files) {
+    PGNS in;
+    ASSERT_TRUE(in.open(file.c_str()));
+    remove("copy.pgn");
+    std::vector<std::vector<uint32_t>> originals;
+    FILE* out = fopen("copy.pgn", "w");
+    while (g->read(in)) {
+      originals.push_back(moves_of(*g));
+      g->save(out);
+    }
+    fclose(out);
+    PGNS back;
+    ASSERT_TRUE(back.open("copy.pgn"));
+    size_t n = 0;
+    while (h->read(back)) {
+      ASSERT_LT(n, originals.size()) << file;
+      EXPECT_EQ(moves_of(*h), originals[n]) << file << " game " << n;
+      n++;
+    }
+    EXPECT_EQ(n, originals.size()) << file;
+    total += (long)n;
+  }
+  delete g;
+  delete h;
+  EXPECT_GT(total, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged input: random bytes, cut tags, unbalanced brackets, overlong
+// words and lines. Nothing may be read past a buffer, and reading ends.
+TEST_F(Records, DamagedInputEndsCleanly) {
+  std::string text;
+  uint32_t r = 12345;
+  for (int i = 0; i < 20000; i++) {
+    r = r * 1103515245u + 12345u;
+    text += (char)(r >> 16);
+  }
+  text += "\n[Event \"x\"]\n{ never closed\n[Event \"y\"]\n[White \"\"\"]\n{ open comment\n[Black \"y\"]\n1. e4 ((( e5 ) 2. Nf3 *\n";
+  text += std::string(5000, 'e') + "\n1. " + std::string(3000, '.') + " d4 $$$ {}}} ;;\n";
+  text += "1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0 0-1 * 1/2\n";
+  testing::internal::CaptureStdout();
+  auto games = read_all(text);
+  testing::internal::GetCapturedStdout();
+  EXPECT_GE(games.size(), 1u);
+  EXPECT_TRUE(position_is_ok());
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// Polyglot ".bin" books: the key scheme, the move encoding, and round trips.
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "position/fen.h"
+#include "records/book.h"
+#include "records/bookbuild.h"
+#include "records/polyglot.h"
+#include "tests/records/records_fixture.h"
+
+namespace {
+
+uint32_t move_of(const char* text) {
+  legal_movegen();
+  int index;
+  EXPECT_TRUE(ascii2move(text, index)) << text;
+  return movelist[index];
+}
+
+// The test keys published with the format.
+TEST_F(Records, PolyglotKeysOfThePublishedPositions) {
+  struct Case {
+    const char* moves;
+    uint64_t key;
+  } cases[] = {
+      {"", 0x463b96181691fc9cull},
+      {"e2e4", 0x823c9b50fd114196ull},
+      {"e2e4 d7d5", 0x0756b94461c50fb0ull},
+      {"e2e4 d7d5 e4e5", 0x662fafb965db29d4ull},
+      {"e2e4 d7d5 e4e5 f7f5", 0x22a48b5a8e47ff78ull},
+      {"e2e4 d7d5 e4e5 f7f5 e1e2", 0x652a607ca3f242c1ull},
+      {"e2e4 d7d5 e4e5 f7f5 e1e2 e8f7", 0x00fdd303c946bdd9ull},
+      {"a2a4 b7b5 h2h4 b5b4 c2c4", 0x3c8123ea7b067637ull},
+      {"a2a4 b7b5 h2h4 b5b4 c2c4 b4c3 a1a3", 0x5c3f9b829b279560ull},
+  };
+  for (const Case& c : cases) {
+    setup_initial_position();
+    ASSERT_TRUE(play_line(c.moves)) << c.moves;
+    EXPECT_EQ(polyglot_key(), c.key) << c.moves;
+  }
+}
+
+TEST_F(Records, PolyglotMoveEncoding) {
+  EXPECT_EQ(polyglot_move(move_of("e2e4")), 4 | 3 << 3 | 4 << 6 | 1 << 9);
+  setup_initial_position();
+  play_line("e4 e5 Nf3 Nc6 Bc4 Bc5");
+  EXPECT_EQ(polyglot_move(move_of("O-O")), 7 | 0 << 3 | 4 << 6 | 0 << 9);  // e1h1
+  ASSERT_TRUE(standard_fen2board("7k/P7/8/8/8/8/8/K7 w - - 0 1"));
+  EXPECT_EQ(polyglot_move(move_of("a8=N")), 0 | 7 << 3 | 0 << 6 | 6 << 9 | 1 << 12);
+  EXPECT_EQ(polyglot_move(move_of("a8=Q")), 0 | 7 << 3 | 0 << 6 | 6 << 9 | 4 << 12);
+}
+
+std::map<std::pair<uint64_t, uint16_t>, uint16_t> entries_of(const char* name) {
+  std::map<std::pair<uint64_t, uint16_t>, uint16_t> m;
+  std::string s = read_file(name);
+  for (size_t i = 0; i + 16 <= s.size(); i += 16) {
+    const unsigned char* p = (const unsigned char*)s.data() + i;
+    uint64_t key = 0;
+    for (int k = 0; k < 8; k++) key = key << 8 | p[k];
+    m[{key, (uint16_t)(p[8] << 8 | p[9])}] = (uint16_t)(p[10] << 8 | p[11]);
+  }
+  return m;
+}
+
+TEST_F(Records, PolyglotExportAndImportRoundTrip) {
+  write_file("g.pgn",
+             "1. e4 e5 2. Nf3 Nc6 3. Bb5 *\n\n1. e4 c5 2. Nf3 d6 *\n\n1. Nf3 c5 2. e4 d6 *\n\n"
+             "1. d4 d5 2. c4 e6 *\n\n1. e4 e5 2. Nf3 Nf6 3. O-O *\n");
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(make_book_pgn("g.pgn"));
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(polyglot_export("g.bin"));
+  auto exported = entries_of("g.bin");
+  // one entry per move from a book position into a book position
+  EXPECT_EQ(exported.size(), 16u);
+  setup_initial_position();
+  uint64_t start = polyglot_key();
+  uint16_t e4 = polyglot_move(move_of("e4"));
+  EXPECT_EQ((exported[{start, e4}]), 3);
+  // read back: every position keeps its count
+  Book_Hash copy;
+  copy.make(853);
+  for (uint32_t i = 0; i < book_hash.size; i++) {
+    if (!book_hash.table[i].key[0] && !book_hash.table[i].key[1]) continue;
+    bool found;
+    copy.address_w(book_hash.table[i].key, found)->count = book_hash.table[i].count;
+  }
+  ASSERT_TRUE(polyglot_import("g.bin"));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(book_hash.used, copy.used);
+  for (uint32_t i = 0; i < copy.size; i++) {
+    if (!copy.table[i].key[0] && !copy.table[i].key[1]) continue;
+    bool found;
+    Book_Entry* e = book_hash.address_r(copy.table[i].key, found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(e->count, copy.table[i].count);
+  }
+}
+
+// Keys and moves agree with Polyglot's own book maker: its book read in and
+// written out again holds the same positions and moves.
+TEST_F(Records, PolyglotRoundTripWithPolyglot) {
+  std::string games = std::string(SHARED_DATA_DIR) + "/games/lichess-first50.pgn";
+  FILE* f = fopen(games.c_str(), "r");
+  if (!f || system("test -x /usr/games/polyglot") != 0) {
+    if (f) fclose(f);
+    GTEST_SKIP() << "no polyglot or no shared games";
+  }
+  fclose(f);
+  std::string cmd = "/usr/games/polyglot make-book -pgn '" + games +
+                    "' -bin theirs.bin -max-ply 16 >/dev/null 2>&1";
+  ASSERT_EQ(system(cmd.c_str()), 0);
+  auto theirs = entries_of("theirs.bin");
+  ASSERT_FALSE(theirs.empty());
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(polyglot_import("theirs.bin"));
+  ASSERT_TRUE(polyglot_export("ours.bin"));
+  testing::internal::GetCapturedStdout();
+  auto ours = entries_of("ours.bin");
+  // every entry reachable from the initial position comes back, and nothing else
+  std::set<std::pair<uint64_t, uint16_t>> a, b;
+  for (auto& e : ours) b.insert(e.first);
+  int reached = 0;
+  for (auto& e : theirs) {
+    if (b.count(e.first)) reached++;
+    a.insert(e.first);
+  }
+  for (auto& e : ours) EXPECT_TRUE(a.count(e.first)) << std::hex << e.first.first;
+  EXPECT_GT(reached, (int)theirs.size() * 9 / 10);
+}
+
+}  // namespace
+
+namespace {
+
+// The default book: Debian's gnuchess book read in plays the main openings.
+TEST_F(Records, DefaultBookFromTheGnuchessBook) {
+  const char* bin = "/usr/share/games/gnuchess/book.bin";
+  FILE* f = fopen(bin, "rb");
+  if (!f) GTEST_SKIP() << "no gnuchess-book";
+  fclose(f);
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(polyglot_import(bin));
+  testing::internal::GetCapturedStdout();
+  EXPECT_GT(book_hash.used, 100000u);
+  for (const char* line : {"e4", "d4", "c4", "Nf3", "e4 c5", "e4 e5 Nf3 Nc6 Bb5", "d4 Nf6 c4 e6"}) {
+    setup_initial_position();
+    ASSERT_TRUE(play_line(line));
+    bool found;
+    Book_Entry* e = book_hash.address_r(stp->pos_key, found);
+    ASSERT_TRUE(found) << line;
+    EXPECT_GT(e->count, 0u) << line;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Shared set-up of the record tests: the engine's tables, the initial
+// position, a scratch working directory and small file helpers.
+#ifndef ZOLT_TESTS_RECORDS_FIXTURE_H
+#define ZOLT_TESTS_RECORDS_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "control/main.h"
+#include "position/board.h"
+#include "position/move.h"
+#include "position/movegen.h"
+#include "position/playmove.h"
+#include "position/setup.h"
+#include "records/pgn.h"
+#include "tests/records/scratch_dir.h"
+
+class Records : public testing::Test {
+ protected:
+  void SetUp() override {
+    init_all();
+    setup_initial_position();
+    legal_movegen();
+  }
+  Scratch_Dir dir;
+};
+
+inline void write_file(const char* name, const std::string& text) {
+  FILE* f = fopen(name, "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(text.data(), 1, text.size(), f);
+  fclose(f);
+}
+
+inline std::string read_file(const char* name) {
+  std::string s;
+  FILE* f = fopen(name, "rb");
+  if (!f) return s;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  fclose(f);
+  return s;
+}
+
+// Plays the moves of a text such as "e4 e5 Nf3" from the current position;
+// false at the first one that is not legal.
+inline bool play_line(const char* line) {
+  char word[32];
+  int n = 0;
+  for (const char* p = line;; p++) {
+    if (*p && *p != ' ') {
+      if (n < 31) word[n++] = *p;
+      continue;
+    }
+    if (n > 0) {
+      word[n] = 0;
+      n = 0;
+      legal_movegen();
+      int index;
+      if (ascii2move_count(word, index) < 1) return false;
+      ascii2move(word, index);
+      if (!game_playmove(movelist[index])) return false;
+    }
+    if (!*p) break;
+  }
+  legal_movegen();
+  return true;
+}
+
+// The move words of a text, played from the initial position (the position
+// is set up again afterwards).
+inline std::vector<uint32_t> moves_of(const char* line) {
+  setup_initial_position();
+  play_line(line);
+  std::vector<uint32_t> moves;
+  for (int p = 0; p < ply; p++) moves.push_back(stack[p].move_played);
+  setup_initial_position();
+  legal_movegen();
+  return moves;
+}
+
+inline std::vector<uint32_t> moves_of(const PGN& g) {
+  return std::vector<uint32_t>(g.moves, g.moves + g.move_count);
+}
+
+#endif

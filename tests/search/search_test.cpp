@@ -1,0 +1,481 @@
+// The tree search, the drivers and the search entry on small positions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "control/command.h"
+#include "control/main.h"
+#include "eval/pawns.h"
+#include "eval/phase.h"
+#include "platform/clock.h"
+#include "position/board.h"
+#include "position/fen.h"
+#include "position/move.h"
+#include "position/movegen.h"
+#include "position/playmove.h"
+#include "records/book.h"
+#include "search/brute.h"
+#include "search/driver.h"
+#include "search/minimax.h"
+#include "search/time.h"
+#include "search/trans.h"
+
+namespace {
+
+class Search : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        init_all();
+        trans_hash.make(1 << 16);
+        pawn_hash.make(1 << 12);
+        use_trans = use_pawn_hash = use_null = use_recap = true;
+        use_extensions = true;
+        use_book = use_tablebase = false;
+        use_clock = false;
+        time_allowed = 1000;
+        depth_allowed = 20;
+    }
+    void TearDown() override
+    {
+        search_input_hook = nullptr;
+        driver_search = minimax;
+        trans_hash.del();
+        pawn_hash.del();
+    }
+
+    static void setup(const char* fen)
+    {
+        ASSERT_TRUE(standard_fen2board(fen)) << fen;
+        legal_movegen();
+    }
+
+    // The tree search called on the current position as if it were a root move's
+    // subtree.
+    static int search_here(int depth, unsigned char& b)
+    {
+        ad = 0;
+        cm = 0;
+        idepth = 0;
+        stop_thinking = false;
+        allow_stop_thinking = true;
+        in_pv = false;
+        return minimax(depth, -INFINITE_SCORE, INFINITE_SCORE, b, true);
+    }
+
+    static std::string move_text(uint32_t m)
+    {
+        char buf[16];
+        sprint_move_english(buf, m);
+        return buf;
+    }
+
+    static std::string leftover_marks()
+    {
+        testing::internal::CaptureStdout();
+        trans_hash.check();
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+// ---------------------------------------------------------------------------
+// values of mates, stalemates and repetitions
+
+TEST_F(Search, MateScoresCountPliesFromTheRoot)
+{
+    // 1. Kb6 Kb8 2. Rh8 mate: the mated side stands at distance 3
+    setup("k7/8/2K5/8/8/8/8/7R w - - 0 1");
+    unsigned char b;
+    EXPECT_EQ(search_here(64, b), 999999 - 3);
+    EXPECT_EQ(b, DEFINITE);
+
+    // mated at the root itself
+    setup("k7/1Q6/1K6/8/8/8/8/8 b - - 0 1");
+    EXPECT_EQ(search_here(32, b), -999999);
+    EXPECT_EQ(b, DEFINITE);
+}
+
+TEST_F(Search, AllMovesIllegalIsStalemateAndDefinite)
+{
+    // the black king's three pseudo-legal moves all walk into the queen
+    setup("k7/8/1Q6/8/8/8/8/7K b - - 0 1");
+    unsigned char b;
+    EXPECT_EQ(search_here(32, b), 0);
+    EXPECT_EQ(b, DEFINITE);
+    // and it is stored as such
+    char* e;
+    int v = 7, v2, se;
+    short d;
+    uint32_t m;
+    unsigned char tb;
+    ASSERT_TRUE(read_trans(e, stp->pos_key, v, v2, d, m, tb, se));
+    EXPECT_EQ(tb, DEFINITE);
+    EXPECT_EQ(v, 0);
+}
+
+TEST_F(Search, MarkedPositionIsARepetition)
+{
+    setup("r3k3/8/8/8/8/8/8/4K2R w - - 0 1");
+    char* e;
+    int v, v2, se;
+    short d;
+    uint32_t m;
+    unsigned char tb;
+    read_trans(e, stp->pos_key, v, v2, d, m, tb, se);
+    write_trans(e, stp->pos_key, 1, 0, 16, NO_MOVE, ON_PATH, NO_STATIC_EVAL);
+    count_fnodes = count_lnodes = 0;
+    unsigned char b;
+    EXPECT_EQ(search_here(48, b), 0);
+    EXPECT_EQ(count_fnodes, 1);
+    EXPECT_EQ(search_here(0, b), 0);   // the horizon too
+    EXPECT_EQ(count_lnodes, 1);
+}
+
+TEST_F(Search, SearchLeavesThePositionAndNoMarks)
+{
+    const char* fens[] = {
+        "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    };
+    for (const char* fen : fens) {
+        setup(fen);
+        const uint32_t k0 = stp->pos_key[0], k1 = stp->pos_key[1];
+        const int p = ply;
+        depth_allowed = 3;
+        int index = -1;
+        brute_force_search(index, NO_MOVE);
+        EXPECT_GE(index, stp->first_move) << fen;
+        EXPECT_LT(index, stp->last_move) << fen;
+        EXPECT_EQ(stp->pos_key[0], k0);
+        EXPECT_EQ(stp->pos_key[1], k1);
+        EXPECT_EQ(ply, p);
+        EXPECT_EQ(ad, 0);
+        EXPECT_TRUE(position_is_ok());
+        EXPECT_EQ(leftover_marks(), "\n") << fen;
+        EXPECT_EQ(principal_variation[0], movelist[index]);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// extensions and the null move
+
+TEST_F(Search, ExtensionsNeverDeepenTheChild)
+{
+    struct Case { int depth, check_ext; bool check, recapture, seventh; int child; } cases[] = {
+        {16, 0, false, false, false, 0},
+        {16, 0, true, false, false, 14},    // a check stays a horizon node
+        {16, 0, false, false, true, 16},    // pawn to the seventh: full depth
+        {16, 16, false, false, false, 16},  // single reply to check
+        {16, 8, false, true, false, 16},    // in check and a recapture
+        {32, 8, true, true, true, 32},      // never more than the node's own depth
+        {48, 0, false, true, false, 40},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(child_depth(c.depth, move_extension(c.check_ext, c.check, c.recapture, c.seventh)),
+                  c.child)
+            << c.depth << " " << c.check_ext << c.check << c.recapture << c.seventh;
+}
+
+TEST_F(Search, NullMoveConditions)
+{
+    setup("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+    game_phase = 3;
+    EXPECT_TRUE(null_move_allowed(32, true));
+    EXPECT_FALSE(null_move_allowed(32, false));   // the reply to a null move
+    EXPECT_FALSE(null_move_allowed(31, true));    // needs two plies
+    game_phase = 4;
+    EXPECT_FALSE(null_move_allowed(64, true));    // not in the endgame
+    game_phase = 3;
+    use_null = false;
+    EXPECT_FALSE(null_move_allowed(64, true));
+    use_null = true;
+    setup("rnb1kbnr/pppp1ppp/8/4p3/5P1q/8/PPPPP1PP/RNBQKBNR w KQkq - 1 3");   // in check
+    game_phase = 3;
+    EXPECT_FALSE(null_move_allowed(64, true));
+}
+
+// ---------------------------------------------------------------------------
+// the drivers' windows
+
+struct Window_Log {
+    std::vector<std::pair<int, int>> windows;
+    std::vector<int> results;
+    size_t next = 0;
+};
+Window_Log window_log;
+
+int scripted_search(int, int alpha, int beta, unsigned char& b, bool)
+{
+    window_log.windows.push_back({alpha, beta});
+    b = EXACT;
+    return window_log.results[window_log.next++];
+}
+
+void script(std::vector<int> results)
+{
+    window_log = Window_Log();
+    window_log.results = std::move(results);
+    driver_search = scripted_search;
+    count_fail_low = count_fail_high = 0;
+    stop_thinking = false;
+}
+
+typedef std::vector<std::pair<int, int>> Windows;
+
+TEST_F(Search, ExactSearchFollowsTheValueOneWay)
+{
+    setup("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    playmove(movelist[stp->first_move]);
+    cm = 0;
+    unsigned char b;
+
+    script({100});
+    EXPECT_EQ(exact_search(32, 100, b), 100);
+    EXPECT_EQ(window_log.windows, (Windows{{-150, 350}}));
+
+    script({-300, -600, -700});
+    EXPECT_EQ(exact_search(32, 0, b), -700);
+    EXPECT_EQ(window_log.windows, (Windows{{-250, 250}, {-550, -50}, {-850, -350}}));
+    EXPECT_EQ(count_fail_low, 2);
+
+    // a fail high after a fail low ends it
+    script({-300, 0});
+    EXPECT_EQ(exact_search(32, 0, b), 0);
+    EXPECT_EQ(window_log.windows, (Windows{{-250, 250}, {-550, -50}}));
+    EXPECT_EQ(count_fail_low, 1);
+    EXPECT_EQ(count_fail_high, 0);
+
+    script({400, 700, 300});
+    EXPECT_EQ(exact_search(32, 0, b), 300);
+    EXPECT_EQ(window_log.windows, (Windows{{-250, 250}, {150, 650}, {450, 950}}));
+    EXPECT_EQ(count_fail_high, 2);
+    undomove();
+}
+
+TEST_F(Search, LowerBoundWindowWidensDownward)
+{
+    setup("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    playmove(movelist[stp->first_move]);
+    cm = 0;
+    unsigned char b;
+
+    script({40});   // worth exactly b
+    EXPECT_EQ(lower_bound_search_window(32, 40, b), 40);
+    EXPECT_EQ(b, EXACT);
+    EXPECT_EQ(window_log.windows, (Windows{{39, 41}}));
+
+    script({41});   // at least b + 1: a bound
+    EXPECT_EQ(lower_bound_search_window(32, 40, b), 41);
+    EXPECT_EQ(b, LOWER_BOUND);
+
+    script({-10, -300, -2000, -8000, -9000});
+    EXPECT_EQ(lower_bound_search_window(32, 0, b), -9000);
+    EXPECT_EQ(window_log.windows, (Windows{{-1, 1}, {-260, -9}, {-1550, -299}, {-7250, -1999},
+                                           {-2000000, -7999}}));
+    EXPECT_EQ(count_fail_low, 4);
+    EXPECT_EQ(b, EXACT);
+    undomove();
+}
+
+TEST_F(Search, AfterSearchAndAb)
+{
+    unsigned char b;
+    script({11});
+    EXPECT_EQ(after_search(32, 0, 10, b), 11);
+    EXPECT_EQ(b, LOWER_BOUND);
+    EXPECT_EQ(window_log.windows, (Windows{{0, 11}}));
+
+    script({-5});
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(after_search(32, 0, 10, b), -5);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "with a nice surprize ");
+    EXPECT_EQ(b, EXACT);
+
+    script({3});
+    EXPECT_EQ(ab(32, 7, b), 3);
+    EXPECT_EQ(window_log.windows, (Windows{{6, 2000000}}));
+}
+
+int stopping_search(int depth, int alpha, int beta, unsigned char& b, bool allow)
+{
+    stop_thinking = true;
+    return scripted_search(depth, alpha, beta, b, allow);
+}
+
+TEST_F(Search, DriversGiveUpOnAStop)
+{
+    unsigned char b;
+    script({-900});
+    driver_search = stopping_search;
+    EXPECT_EQ(exact_search(32, 0, b), 0);
+    script({-900});
+    driver_search = stopping_search;
+    EXPECT_EQ(lower_bound_search_window(32, 0, b), 0);
+    EXPECT_EQ(window_log.windows.size(), 1u);
+    script({-900});
+    driver_search = stopping_search;
+    EXPECT_EQ(after_search(32, 0, 10, b), -900);   // returns what it found
+}
+
+// ---------------------------------------------------------------------------
+// the search entry
+
+TEST_F(Search, SingleLegalMoveEndsAfterTheFirstIteration)
+{
+    setup("2k3r1/8/8/8/8/P7/1r6/7K w - - 0 1");
+    ASSERT_EQ(stp->last_move - stp->first_move, 1);
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(index, stp->first_move);
+    EXPECT_EQ(full_depth, 0);
+    EXPECT_EQ(move_text(principal_variation[0]), "a4");
+}
+
+TEST_F(Search, MateInTwoIsFoundAndEndsTheSearch)
+{
+    setup("k7/8/2K5/8/8/8/8/7R w - - 0 1");
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(val[index - stp->first_move], 999999 - 3);
+    EXPECT_LT(full_depth, 6);
+    char text[16];
+    sprint_val(text, val[index - stp->first_move]);
+    EXPECT_STREQ(text, "mate2");
+}
+
+bool stop_at_once()
+{
+    return true;
+}
+
+TEST_F(Search, FirstIterationIsNeverInterrupted)
+{
+    setup("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    search_input_hook = stop_at_once;
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(full_depth, 0);
+    EXPECT_GE(index, stp->first_move);
+    EXPECT_LT(index, stp->last_move);
+    EXPECT_GT(count_lnodes + count_qnodes, 0);
+    EXPECT_EQ(leftover_marks(), "\n");
+
+    // the clock: no time at all still gives the first iteration
+    search_input_hook = nullptr;
+    time_allowed = -1;
+    index = -1;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(full_depth, 0);
+    EXPECT_GE(index, stp->first_move);
+}
+
+TEST_F(Search, EverySearchAdvancesTheStampsOnce)
+{
+    setup("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+    depth_allowed = 3;
+    int index;
+    const uint32_t t0 = trans_hash.timestamp, p0 = pawn_hash.timestamp;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(trans_hash.timestamp, (t0 + 1) % 16);
+    EXPECT_EQ(pawn_hash.timestamp, (p0 + 1) % 16);
+
+    // pondering on the expected reply is a search too, and leaves the position
+    ASSERT_NE(principal_variation[1], NO_MOVE);
+    ASSERT_TRUE(game_playmove(principal_variation[0]));
+    const uint32_t k0 = stp->pos_key[0];
+    legal_movegen();
+    ponder_brute_force_search(index);
+    EXPECT_EQ(trans_hash.timestamp, (t0 + 2) % 16);
+    EXPECT_FALSE(pondering);
+    EXPECT_EQ(stp->pos_key[0], k0);
+}
+
+TEST_F(Search, ResignationNeedsTwoCompletedIterations)
+{
+    setup("4k3/8/8/8/1r1q4/8/8/7K w - - 0 1");
+    int index;
+    depth_allowed = 2;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(full_depth, 1);
+    EXPECT_FALSE(we_will_resign);
+    depth_allowed = 3;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(full_depth, 2);
+    EXPECT_TRUE(we_will_resign);
+}
+
+TEST_F(Search, NoMovesLeavesTheIndexAlone)
+{
+    setup("k7/1Q6/1K6/8/8/8/8/8 b - - 0 1");
+    int index = 12345;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(index, 12345);
+}
+
+TEST(SearchValue, Texts)
+{
+    struct Case { int v; const char* text; } cases[] = {
+        {999998, "mate1"},       {999999 - 3, "mate2"}, {-999999, "-mate1"}, {-999999 + 2, "-mate2"},
+        {1250, " 1.250"},        {0, " 0.000"},         {-500, "-0.500"},    {900000, " 900.000"},
+    };
+    for (const Case& c : cases) {
+        char buf[32];
+        sprint_val(buf, c.v);
+        EXPECT_STREQ(buf, c.text) << c.v;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BookChoice, WalksTheWeightsLargestFirst)
+{
+    const uint32_t w[] = {1, 0, 3};
+    struct Case { uint32_t r; int chosen; } cases[] = {{0, 2}, {2, 2}, {3, 0}, {4, -1}};
+    for (const Case& c : cases) EXPECT_EQ(weighted_book_choice(w, 3, c.r), c.chosen) << c.r;
+    const uint32_t none[] = {0, 0};
+    EXPECT_EQ(weighted_book_choice(none, 2, 0), -1);
+}
+
+class BookSearch : public Search {};
+
+TEST_F(BookSearch, BookPhasePlaysABookMoveWithoutSearching)
+{
+    book_hash.make(1009);
+    setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    // the positions after 1. e4 (3 games) and 1. d4 (1 game)
+    const char* moves[] = {"e4", "d4"};
+    const uint32_t counts[] = {3, 1};
+    for (int i = 0; i < 2; i++) {
+        int index;
+        ASSERT_TRUE(ascii2move(moves[i], index));
+        playmove(movelist[index]);
+        bool found;
+        Book_Entry* e = book_hash.address_w(stp->pos_key, found);
+        ASSERT_NE(e, nullptr);
+        e->count = counts[i];
+        undomove();
+    }
+    use_book = true;
+    game_phase = 1;
+    const uint32_t t0 = trans_hash.timestamp;
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    const std::string chosen = move_text(movelist[index]);
+    EXPECT_TRUE(chosen == "e4" || chosen == "d4") << chosen;
+    EXPECT_EQ(trans_hash.timestamp, t0);   // no search ran
+    EXPECT_EQ(game_phase, 1);
+
+    // without a book move the search runs, in the opening phase
+    use_book = false;
+    depth_allowed = 2;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(trans_hash.timestamp, (t0 + 1) % 16);
+    book_hash.del();
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Makes the default opening data from Debian's packages with the program's
+# own tools: the ECO classification data/eco.htb and data/eco.txt from
+# pgn-extract's eco.pgn, and the opening book books/book.htb from the
+# gnuchess-book Polyglot book. Files that are already there are kept.
+#   bash tools/make_data.sh BUILD_DIR [SOURCE_DIR]
+set -euo pipefail
+build="${1:-build}"
+src="${2:-$(cd "$(dirname "$0")/.." && pwd)}"
+tool="$build/tools/make_data"
+eco_pgn=/usr/share/pgn-extract/eco.pgn
+book_bin=/usr/share/games/gnuchess/book.bin
+
+if [ ! -x "$tool" ]; then
+  echo "make_data.sh: $tool is missing; build first" >&2
+  exit 1
+fi
+if [ ! -s "$src/data/eco.htb" ] || [ ! -s "$src/data/eco.txt" ]; then
+  if [ -r "$eco_pgn" ]; then
+    "$tool" eco "$eco_pgn" "$src/data" 2>/dev/null || echo "make_data.sh: the ECO table was not made" >&2
+  else
+    echo "make_data.sh: $eco_pgn not found (Debian package pgn-extract); no ECO table" >&2
+  fi
+fi
+if [ ! -s "$src/books/book.htb" ]; then
+  if [ -r "$book_bin" ]; then
+    "$tool" book "$book_bin" "$src/books" 2>/dev/null || echo "make_data.sh: the opening book was not made" >&2
+  else
+    echo "make_data.sh: $book_bin not found (Debian package gnuchess-book); no opening book" >&2
+  fi
+fi

@@ -1,14 +1,304 @@
 #include "control/graphics.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "control/command.h"
 #include "control/file.h"
 #include "control/language.h"
 #include "control/main.h"
+#include "dialogs/options.h"
+#include "position/board.h"
+#include "position/move.h"
+#include "position/movegen.h"
+#include "position/playmove.h"
 #include "position/setup.h"
+#include "records/pgn.h"
+#include "eval/tb.h"
+#include "screen/board.h"
+#include "screen/colors.h"
 #include "screen/help.h"
+#include "screen/screen.h"
+#include "search/brute.h"
+#include "search/time.h"
+#include "search/trans.h"
+#include "records/book.h"
 #include "toolkit/tgraphix.h"
 
-// The settings every run starts from, before the settings file.
+bool    intro = true;
+int32_t mouse_grep_x = -1;
+int32_t mouse_grep_y = -1;
+const char* const settings_file_name = "zolt.set";
+
+// Texts of the main loop, by group of the texts table.
+enum {
+    T_WELCOME_TITLE = 11, T_WELCOME = 12, T_HELP_TITLE = 15, T_LABELS = 19,
+    T_GAME_OVER = 23, T_MATE = 24, T_STALEMATE = 25, T_WARNING = 26,
+    T_WHITE_OUT_OF_TIME = 27, T_BLACK_OUT_OF_TIME = 28, T_RESIGN = 38, T_KEY_HELP = 48
+};
+
+static const char* title_of(int group) { return text_index[language][group][0]; }
+static const char* const* lines_of(int group) { return text_index[language][group]; }
+
+// The first-run window, in both languages at once.
+static const char* const text_first_welcome[] = {
+    "", "Choose a language :              ", "", "Kies een taal     :              ", "", nullptr};
+
+// ---------------------------------------------------------------- the settings file
+
+void default_settings() {
+    static const char* const lines[] = {
+        "set bell on", "set tablebase_dir c:\\tb", "set tablebase on", "set accent_computer on",
+        "set accent_from on", "set accent_to off", "set smart on", "set drag on",
+        "set resign on", "set animation on", "set figurines on", "set click_menu off",
+        "set t_init 60", "set t_inc 2", "set color 0 226 226 206", "set color 1 23 17 66",
+        "set color 2 212 255 255", "set color 3 162 154 136", "set color 4 0 0 235",
+        "set color 5 197 119 116", "set color 6 0 255 0"};
+    for (const char* line : lines) do_command(line);
+}
+
+void choose_language() {
+    int l = text_window_button("zolt", text_first_welcome);
+    if (l >= 0) set_language(l);
+}
+
+// A settings line is carried out as a command; comment lines ("#") reach the
+// interpreter too and do nothing. The line end stays on the text, as the
+// interpreter treats a text of at most one character as "play".
+static void settings_line(const std::string& line, int number) {
+    if (line.empty()) return;
+    if (line.size() > 79) {
+        printf("warning: %s line %d is too long and was skipped \n", settings_file_name, number);
+        return;
+    }
+    std::string command = line + "\n";
+    if (!do_command(command.c_str()) && line[0] != '#' && !quit)
+        printf("warning: %s line %d not understood: %s \n", settings_file_name, number,
+               line.c_str());
+}
+
+void load_settings() {
+    FILE* f = zolt_fopen(settings_file_name, "r");
+    if (!f) {
+        choose_language();
+        save_settings();
+        return;
+    }
+    // lines of any length; a last line without its line end counts too
+    std::string line;
+    int number = 0;
+    for (int c = fgetc(f);; c = fgetc(f)) {
+        if (c == EOF || c == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (c != EOF || !line.empty()) settings_line(line, ++number);
+            line.clear();
+            if (c == EOF) break;
+        } else {
+            line += (char)c;
+        }
+    }
+    fclose(f);
+}
+
+static const char* bool_name[2] = {"off", "on"};
+
+bool save_settings() {
+    FILE* f = zolt_fopen(settings_file_name, "w");
+    if (!f) {
+        printf("warning: %s could not be written \n", settings_file_name);
+        return false;
+    }
+    if (language == 1) {
+        fprintf(f, "# Dit bestand bevat de instellingen van Zolt en wordt automatisch aangemaakt \n");
+        fprintf(f, "# door zolt.exe indien het nog niet bestaat. De instellingen behoren vanuit \n");
+        fprintf(f, "# Zolt te worden gewijzigd. Dus, veranderingen zijn voor eigen risico! \n");
+    } else {
+        fprintf(f, "# This file contains the settings of Zolt and is automatically created by \n");
+        fprintf(f, "# zolt.exe if it does not exist yet. The settings should be changed from \n");
+        fprintf(f, "# whithin Zolt. Therefore, edit this file at your own risk! \n");
+    }
+    fprintf(f, "# \n");
+    fprintf(f, "set language %s \n", language == 1 ? "dutch" : "english");
+    fprintf(f, "# \n");
+    fprintf(f, "set tablebase_dir %s \n", tablebase_dir);
+    fprintf(f, "set size trans_hash 750K \n");
+    fprintf(f, "set size pawn_hash 250K \n");
+    fprintf(f, "# \n");
+    struct Flag_Line {
+        const char* name;
+        bool        value;
+    };
+    const Flag_Line flags[] = {
+        {"bell", use_bell},
+        {"book", use_book},
+        {"tablebase", use_tablebase},
+        {"accent_computer", use_accent_computer},
+        {"accent_from", use_accent_from},
+        {"accent_to", use_accent_to},
+        {"smart", use_smart},
+        {"drag", use_drag},
+        {"resign", use_resign},
+        {"animation", use_animation},
+        {"figurines", use_figurines},
+        {"click_menu", use_click_menu},
+        {"online_help", use_online_help},
+    };
+    for (const Flag_Line& l : flags) fprintf(f, "set %s %s \n", l.name, bool_name[l.value]);
+    fprintf(f, "set t_init %d \n", (int)time_init);
+    fprintf(f, "set t_inc %d \n", (int)time_inc);
+    for (int i = 0; i < USER_COLORS; i++)
+        fprintf(f, "set color %d %d %d %d \n", i, colors[3 * i], colors[3 * i + 1], colors[3 * i + 2]);
+    bool ok = !ferror(f);
+    if (fclose(f) != 0) ok = false;
+    if (!ok) printf("warning: %s could not be written \n", settings_file_name);
+    return ok;
+}
+
+// ---------------------------------------------------------------- the screen
+
+void draw_background() {}
+
+void draw_text_on_screen() {
+    for (int i = 0; i < 4; i++) {
+        static const int label_y[4] = {20, 84, 132, 180};
+        TG_text(text_index[language][T_LABELS + i][0], 0, label_y[i], color_text, black);
+    }
+    new_time = true;
+}
+
+void grep_mouse() {
+    TG_mouse_event_motion();
+    mouse_grep_x = TG_mouse_x();
+    mouse_grep_y = TG_mouse_y();
+}
+
+bool mouse_moved() {
+    if (TG_mouse_x() == mouse_grep_x && TG_mouse_y() == mouse_grep_y) return false;
+    mouse_grep_x = TG_mouse_x();
+    mouse_grep_y = TG_mouse_y();
+    return true;
+}
+
+// ---------------------------------------------------------------- moves
+
+// The legal moves of the position, generated again after a move so that the
+// end-of-game test and the next move entry see them.
+static bool has_legal_moves() { return stp->last_move > stp->first_move; }
+
+static void play_game_move(uint32_t move) {
+    our_pgn_game.moves[ply] = move;
+    game_playmove(move);
+    our_pgn_game.move_count = ply;
+    legal_movegen();
+}
+
+void graphics_playmove(int index) {
+    Beep();
+    time_thinking = Time() - time_start;
+    time_left[side] += time_inc * 1000 - time_thinking;
+    play_game_move(movelist[index]);
+    the_board->draw(NO_MOVE);
+    time_start = Time();
+}
+
+static bool both_computer() { return player_type[WHITE] == 1 && player_type[BLACK] == 1; }
+
+static void computer_move() {
+    if (use_accent_computer) the_board->unaccent();
+    set_allowed_time();
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    if (index < stp->first_move || index >= stp->last_move) {   // nothing chosen: the human takes over
+        set_player_type_human_human();
+        return;
+    }
+    wake_up = true;
+    time_thinking = Time() - time_start;
+    time_left[side] += time_inc * 1000 - time_thinking;
+    uint32_t move = movelist[index];
+    play_game_move(move);
+    the_board->draw(move);
+    grep_mouse();
+    if (use_accent_computer && !both_computer()) the_board->accent(move);
+    time_start = Time();
+}
+
+// The move of a pressed book-move button, when it is legal here.
+static void play_book_button() {
+    int b = action_bookmoves();
+    if (b < 0 || b >= n_button_book) return;
+    for (int i = stp->first_move; i < stp->last_move; i++)
+        if (movelist[i] == button_book_move[b]) {
+            graphics_playmove(i);
+            return;
+        }
+}
+
+// Back to the position after (left button) or before (right button) the
+// clicked move of the move list.
+static void notation_click(bool right_button) {
+    if (right_button) TG_wait_mouse_right_up();
+    else TG_wait_mouse_left_up();
+    int n = do_notwindow(right_button);
+    if (n <= 0) return;
+    pgn_prev_move(n);
+    the_board->draw(NO_MOVE);
+}
+
+static bool on_window(const Window& w, int x, int y) { return w.inner.is_in(x, y); }
+
+// The online-help area under the pointer: 0 board, 1 book, 2 move list, 3 fields.
+static int help_area(int x, int y) {
+    if (button_board.inner.is_in(x, y)) return 0;
+    if (use_large) return -1;
+    if (on_window(bookwindow, x, y)) return 1;
+    if (on_window(notwindow, x, y)) return 2;
+    if (on_window(fieldswindow, x, y)) return 3;
+    return -1;
+}
+
+static void draw_clocks() {
+    int other = side ^ 1;
+    draw_time(time_left[side] - (Time() - time_start), side == BLACK, new_time);
+    draw_time(time_left[other], other == BLACK, new_time);
+    new_time = false;
+}
+
+static bool king_attacked() { return square_attacked(stp->k_sq[side], side ^ 1); }
+
+// ---------------------------------------------------------------- keys
+
+static void key_action(int key) {
+    switch (key) {
+    case TG_KEY_F1: text_window(title_of(T_HELP_TITLE), lines_of(T_KEY_HELP)); break;
+    case TG_KEY_RIGHT: pgn_next_move(1); break;
+    case TG_KEY_LEFT: pgn_prev_move(1); break;
+    case TG_KEY_UP: pgn_next_game(1); break;
+    case TG_KEY_DOWN: pgn_prev_game(1); break;
+    case TG_KEY_CTRL_RIGHT: pgn_next_move(6); break;
+    case TG_KEY_CTRL_LEFT: pgn_prev_move(6); break;
+    case TG_KEY_CTRL_UP: pgn_next_game(6); break;
+    case TG_KEY_CTRL_DOWN: pgn_prev_game(6); break;
+    case TG_KEY_ALT_RIGHT: pgn_next_move(0); break;
+    case TG_KEY_ALT_LEFT: pgn_prev_move(0); break;
+    case TG_KEY_ALT_UP: pgn_next_game(0); break;
+    case TG_KEY_ALT_DOWN: pgn_prev_game(0); break;
+    default:
+        menu.do_hotkey((char)(signed char)(key & 0xFF));
+        menu_do_item();
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- the loop
+
+static void edit_fields_of_game() {
+    our_pgn_game.show_fields();
+    our_pgn_game.plot_fields();
+}
+
+// Built-in settings, before the defaults and the settings file.
 static void builtin_settings() {
     do_command("set language english");
     do_command("set size trans_hash 1M");
@@ -26,14 +316,135 @@ static void builtin_settings() {
     do_command("set d 40");
 }
 
-void main_graphics() {
+static void start() {
+    intro = true;
     setup_initial_position();
+    bool restored = load_position();
+    init_screen();
+    define_menu();
     builtin_settings();
+    default_settings();
+    load_settings();
+    // without a game restored the clocks start from the time per game just read
+    if (!restored) time_left[WHITE] = time_left[BLACK] = time_init * 1000;
+    define_menu();   // the marks of the options just read
+    do_command("set colors");
+    set_player_type_human_human();
+    // the screen again, in the language, colours and options just read
+    redraw_old_screen();
+    if (!use_large) plot_playerwindow();
+    draw_text_on_screen();
     TG_show_mouse();
-    // the welcome window closes on a click or a key
-    text_window_center(text_index[language][11][0], text_index[language][12]);
-    while (!quit && !TG_quit_requested) {
-        TG_mouse_event(0);
-        if (TG_key_pressed()) TG_key_clear();
+    text_window_center(title_of(T_WELCOME_TITLE), lines_of(T_WELCOME));
+    time_start = Time();
+    intro = false;
+    new_pos = calc_new_moves = true;
+}
+
+void main_graphics() {
+    start();
+    bool game_over_shown = false;
+    bool time_message_shown = false;
+    bool resignation_shown = false;
+    while (!quit) {
+        if (TG_quit_requested) {   // the window was closed: keep the game
+            save_position();
+            break;
+        }
+        if (calc_new_moves) {
+            legal_movegen();
+            calc_new_moves = false;
+            game_over_shown = false;
+        }
+        if (new_pos) {
+            the_board->draw(NO_MOVE);
+            new_pos = false;
+            game_over_shown = false;
+        }
+
+        // time messages; the game goes on
+        if (time_message_shown && time_left[WHITE] > 0 && time_left[BLACK] > 0)
+            time_message_shown = false;
+        if (time_left[WHITE] <= 0 && !time_message_shown) {
+            text_window(title_of(T_WARNING), lines_of(T_WHITE_OUT_OF_TIME));
+            time_message_shown = true;
+        }
+        if (time_left[BLACK] <= 0 && !time_message_shown) {
+            text_window(title_of(T_WARNING), lines_of(T_BLACK_OUT_OF_TIME));
+            time_message_shown = true;
+        }
+
+        if (wake_up) {
+            Beep();
+            wake_up = false;
+        }
+
+        // the computer to move
+        if (player_type[side] == 1) {
+            if (!has_legal_moves()) {
+                set_player_type_human_human();
+            } else {
+                computer_move();
+                continue;
+            }
+        }
+
+        TG_mouse_event(1);
+        int x = TG_mouse_x(), y = TG_mouse_y();
+        if (use_accent_computer && mouse_moved()) the_board->unaccent();
+        if (use_clock) draw_clocks();
+
+        // the menu bar takes over while the pointer is in its band
+        if (TG_mouse_y() <= 15) {
+            menu.get_item(use_click_menu);
+            if (menu.chosen) {
+                menu_do_item();
+                continue;
+            }
+        }
+
+        if (TG_key_pressed()) {
+            int key = TG_key_int();
+            TG_key_clear();
+            key_action(key);
+            continue;
+        }
+
+
+        if (use_resign && we_will_resign && !resignation_shown && player_type[side ^ 1] == 1) {
+            text_window(title_of(T_WARNING), lines_of(T_RESIGN));
+            we_will_resign = false;
+            resignation_shown = true;
+        }
+
+        if (!has_legal_moves() && !game_over_shown) {
+            text_window(title_of(T_GAME_OVER), lines_of(king_attacked() ? T_MATE : T_STALEMATE));
+            game_over_shown = true;
+            continue;
+        }
+
+        if (TG_mouse_left_down()) {
+            if (button_board.inner.is_in(x, y)) {
+                int index = -1;
+                if (has_legal_moves() && the_board->mouse_move_enter(index)) graphics_playmove(index);
+            } else if (!use_large && on_window(bookwindow, x, y)) {
+                play_book_button();
+            } else if (!use_large && on_window(notwindow, x, y)) {
+                notation_click(false);
+            } else if (!use_large && on_window(fieldswindow, x, y) && TG_mouse_left_double_click()) {
+                TG_wait_mouse_left_up();
+                edit_fields_of_game();
+            }
+            continue;
+        }
+        if (TG_mouse_right_down()) {
+            if (!use_large && on_window(notwindow, x, y)) notation_click(true);
+            else TG_wait_mouse_right_up();
+            continue;
+        }
+        show_online_help(help_area(x, y));
     }
+    intro = true;
+    trans_hash.del();
+    book_hash.del();
 }

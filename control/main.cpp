@@ -11,6 +11,7 @@
 #include "control/console.h"
 #include "control/language.h"
 #include "control/graphics.h"
+#include "dialogs/options.h"
 #include "control/rand.h"
 #include "control/command.h"
 #include "control/file.h"
@@ -23,9 +24,10 @@
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"
-#include "position/perft.h"
 #include "position/playmove.h"
 #include "records/book.h"
+#include "screen/board.h"
+#include "screen/colors.h"
 #include "screen/piece.h"
 #include "search/trans.h"
 #include "platform/display.h"
@@ -159,16 +161,18 @@ void init_all() {
     init_fen();
     init_pgn();
     init_board();
+    init_board_view();
     init_bitboard();
     init_move();
     init_playmove();
-    init_perft();
     init_eval();
     init_book();
     init_record_commands();
     init_minimax();
     init_time();
     init_winfun();
+    init_colors();
+    init_menu();
 }
 
 // Command-line options: each is matched exactly; values follow their option.

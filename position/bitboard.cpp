@@ -18,6 +18,10 @@ static const int dir_rank[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 // computation.
 static uint64_t ray[128][8];
 
+// Square-value sums of the knight's and the king's fixed attack sets.
+static uint8_t knight_control[128];
+static uint8_t king_control[128];
+
 // Along directions whose bit number grows (north, north-east, east,
 // south-east) the nearest blocker is the lowest set bit of the ray's men,
 // along the others the highest. A sentinel bit past the end of the board
@@ -44,6 +48,16 @@ static inline uint64_t bishop_attacks(int sq, uint64_t men) {
     const uint64_t* r = ray[sq];
     return ray_up_to_blocker_descending(r[1], men) | ray_up_to_blocker_ascending(r[3], men) |
            ray_up_to_blocker_ascending(r[5], men) | ray_up_to_blocker_descending(r[7], men);
+}
+
+// Sum of the square values of the attacked squares: one lookup per file,
+// written out so that the eight loads are independent.
+static inline int control_of(uint64_t all) {
+    int a = sqval[0][all & 0xFF] + sqval[1][(all >> 8) & 0xFF];
+    int b = sqval[2][(all >> 16) & 0xFF] + sqval[3][(all >> 24) & 0xFF];
+    int c = sqval[4][(all >> 32) & 0xFF] + sqval[5][(all >> 40) & 0xFF];
+    int d = sqval[6][(all >> 48) & 0xFF] + sqval[7][all >> 56];
+    return (a + b + c + d) & 0xFF;
 }
 
 void init_bitboard() {
@@ -78,19 +92,13 @@ void init_bitboard() {
                     bb_set(king_master[sq], 16 * rr + ff);
             }
     }
+    for (int sq = 0; sq < 128; sq++) {
+        knight_control[sq] = uint8_t(control_of(knight_master[sq].bits));
+        king_control[sq] = uint8_t(control_of(king_master[sq].bits));
+    }
     // The dummy record: a piece pointing at it always meets the changed squares.
     bbs[0].moves.bits = bbs[0].captures.bits = bbs[0].defends.bits = 0;
     bbs[0].all.bits = ~uint64_t(0);
-}
-
-// Sum of the square values of the attacked squares: one lookup per file,
-// written out so that the eight loads are independent.
-static inline int control_of(uint64_t all) {
-    int a = sqval[0][all & 0xFF] + sqval[1][(all >> 8) & 0xFF];
-    int b = sqval[2][(all >> 16) & 0xFF] + sqval[3][(all >> 24) & 0xFF];
-    int c = sqval[4][(all >> 32) & 0xFF] + sqval[5][(all >> 40) & 0xFF];
-    int d = sqval[6][(all >> 48) & 0xFF] + sqval[7][all >> 56];
-    return (a + b + c + d) & 0xFF;
 }
 
 // The blocker of each ray is the first man on it: own men are defended,
@@ -103,19 +111,23 @@ void compute_bitboard(bool side_is_black, Piece_List* entry, Stack* record) {
     Piece_Bitboards* b = record->bb_next++;
 
     uint64_t attacks;
+    int control;
     switch (entry->code) {
-        case KNIGHT: attacks = knight_master[sq].bits; break;
-        case KING: attacks = king_master[sq].bits; break;
-        case ROOK: attacks = rook_attacks(sq, men); break;
-        case BISHOP: attacks = bishop_attacks(sq, men); break;
-        default: attacks = rook_attacks(sq, men) | bishop_attacks(sq, men); break;
+        case KNIGHT: attacks = knight_master[sq].bits; control = knight_control[sq]; break;
+        case KING: attacks = king_master[sq].bits; control = king_control[sq]; break;
+        case ROOK: attacks = rook_attacks(sq, men); control = control_of(attacks); break;
+        case BISHOP: attacks = bishop_attacks(sq, men); control = control_of(attacks); break;
+        default:
+            attacks = rook_attacks(sq, men) | bishop_attacks(sq, men);
+            control = control_of(attacks);
+            break;
     }
     b->moves.bits = attacks & ~men;
     b->captures.bits = attacks & men & ~own;
     b->defends.bits = attacks & own;
     b->all.bits = attacks;
     entry->bb = b;
-    entry->control = uint8_t(control_of(attacks));
+    entry->control = uint8_t(control);
 }
 
 void compute_bitboards(Stack* record) {

@@ -1,9 +1,6 @@
 #include "position/perft.h"
 
-#include <chrono>
 #include <cstdio>
-
-#include "control/command.h"
 
 #include "position/bitboard.h"
 #include "position/board.h"
@@ -116,31 +113,4 @@ uint64_t perft_divide(int depth) {
     }
     std::printf("total: %llu\n", static_cast<unsigned long long>(total));
     return total;
-}
-
-// "perft N" and "divide N": a missing or non-positive depth means 1; depths
-// above 12 are refused, as they would run for days.
-static bool perft_command_with(const char* text, bool divide) {
-    int depth = 1;
-    if (std::sscanf(text, "%*s%d", &depth) != 1 || depth < 1) depth = 1;
-    if (depth > 12) {
-        std::printf("warning: %s \n", "perft depth above 12 refused");
-        return true;
-    }
-    auto t0 = std::chrono::steady_clock::now();
-    uint64_t n = divide ? perft_divide(depth) : perft(depth);
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("perft %d: nodes %llu  seconds %.3f  nps %.0f \n", depth, static_cast<unsigned long long>(n),
-                s, s > 0 ? n / s : 0.0);
-    std::fflush(stdout);
-    return true;
-}
-
-static bool perft_command(const char* text) { return perft_command_with(text, false); }
-
-static bool divide_command(const char* text) { return perft_command_with(text, true); }
-
-void init_perft() {
-    add_command("perft", perft_command);
-    add_command("divide", divide_command);
 }

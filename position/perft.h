@@ -20,8 +20,4 @@ uint64_t perft_full(int depth);
 // (long move form), then "total: count".
 uint64_t perft_divide(int depth);
 
-// Registers the console commands "perft N" (leaves, seconds and nodes per
-// second of the current position) and "divide N" (the same per root move).
-void init_perft();
-
 #endif

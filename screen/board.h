@@ -22,7 +22,6 @@ typedef unsigned char uchar;
 const uchar NOT_DRAWN = 0xFF;        // cache value of a square not drawn yet
 const int   DRAWN_EMPTY = 2;         // colour code of an empty square
 const int   CHOOSER_CODE = 64;       // cache piece code of the promotion chooser
-const unsigned long NO_MOVE = (unsigned long)-1;   // draw(): no move to animate
 
 class Board {
 public:
@@ -44,7 +43,7 @@ public:
     void create(int x, int y, int size);
     void reset();
     void draw_init();
-    void draw(unsigned long move);
+    void draw(unsigned long move);   // move: the one just played, or -1
     void draw_only_board(unsigned long move);
     void show_side_to_move();
     void draw_piece(uchar file, uchar rank, bool force);

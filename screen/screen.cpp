@@ -6,12 +6,14 @@
 #include <cstring>
 
 #include "control/command.h"
+#include "control/graphics.h"
 #include "control/language.h"
 #include "control/main.h"
 #include "position/board.h"
 #include "position/move.h"
 #include "position/movegen.h"
 #include "records/book.h"
+#include "records/pgn.h"
 #include "screen/board.h"
 #include "screen/figurine.h"
 #include "toolkit/tgraphix.h"
@@ -45,7 +47,10 @@ void init_screen()
     for (int slot = 0; slot < 6; slot++)
         for (int k = 0; k < 3; k++) colors[3 * slot + k] = start_colors[slot][k];
     new_colors();
+    screen_in_use = true;
     redraw_screen();
+    mouse_grep_x = -1;
+    mouse_grep_y = -1;
 }
 
 // A bevelled window of the main screen; the caller gives its geometry.
@@ -135,6 +140,7 @@ void redraw_old_screen()
         book_title();
         pvwindow.draw();
         fieldswindow.draw();
+        our_pgn_game.plot_fields();
         playerwindow.draw();
         plot_playerwindow();
         notwindow.draw();
@@ -142,7 +148,7 @@ void redraw_old_screen()
     draw_fiwindow();
     the_board->reset();
     the_board->draw_init();
-    the_board->draw(NO_MOVE);
+    the_board->draw(-1);
 }
 
 void plot_statwindow_pro_forma()

@@ -25,8 +25,6 @@ void draw_time(int ms, bool black, bool force);
 void plot_statwindow(int nps, int fill1, int fill2);
 // Formats the clock text of draw_time into buf (at least 16 bytes).
 void sprint_time(char* buf, int ms);
-// Formats the clock text of draw_time into buf (at least 16 bytes).
-void sprint_time(char* buf, int ms);
 
 extern Window ecowindow;      // the opening line of the position
 extern Window bookwindow;     // title "book" and the book-move buttons

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "control/command.h"
 #include "position/perft.h"
 #include "tests/position/helpers.h"
 
@@ -66,18 +65,4 @@ TEST(Perft, LastPlyShortcutAgreesWithMakingEveryMove) {
         set_fen(fen);
         for (int depth = 1; depth <= 3; depth++) EXPECT_EQ(perft(depth), perft_full(depth)) << fen;
     }
-}
-
-TEST(Perft, ConsoleCommands) {
-    set_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(do_command("perft 3"));
-    EXPECT_TRUE(do_command("divide 2"));
-    EXPECT_TRUE(do_command("perft 40"));
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("perft 3: nodes 8902 "), std::string::npos) << out;
-    EXPECT_NE(out.find("Ng1-f3: 20\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("perft 2: nodes 400 "), std::string::npos) << out;
-    EXPECT_NE(out.find("warning: perft depth above 12 refused"), std::string::npos) << out;
-    EXPECT_EQ(ply, 0);
 }

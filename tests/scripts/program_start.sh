@@ -7,7 +7,12 @@ build="$1"
 zolt="$build/zolt"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cd "$2"    # the program finds its data files from the repository root
+# the program writes its settings and game files into the current directory:
+# run it in a scratch one that sees the data files of the repository, with a
+# settings file so that the first-run language chooser stays away
+cd "$work" || exit 1
+ln -s "$2/data" data
+printf 'set language english\n' > zolt.set
 fail() { echo "FAIL: $*"; exit 1; }
 
 printf 'wait 100\nshot %s/welcome.png\nkey a\nwait 50\n' "$work" > "$work/events"

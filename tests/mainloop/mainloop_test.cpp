@@ -1,0 +1,86 @@
+#include <cstring>
+
+#include "control/command.h"
+#include "control/graphics.h"
+#include "control/language.h"
+#include "dialogs/options.h"
+#include "platform/png_io.h"
+#include "position/board.h"
+#include "program_fixture.h"
+#include "search/time.h"
+
+using MainLoop = ProgramTest;
+
+// A settings file that keeps the first-run chooser away.
+static const char* quiet_settings = "set language english\nset bell off\n";
+
+// White pixels in the middle of a screenshot: a text window is showing.
+static int white_in_middle(const char* shot) {
+    Palette palette;
+    Frame* f = png_read_indexed(shot, &palette);
+    if (!f) return -1;
+    int n = 0;
+    for (int y = 200; y < 280; y++)
+        for (int x = 200; x < 440; x++) n += f->pixels[y * f->width + x] == 1;
+    frame_destroy(f);
+    return n;
+}
+
+// Pixels that differ between two screenshots, -1 when one cannot be read.
+static int shot_difference(const char* a, const char* b) {
+    Palette palette;
+    Frame* fa = png_read_indexed(a, &palette);
+    Frame* fb = png_read_indexed(b, &palette);
+    int n = -1;
+    if (fa && fb) {
+        n = 0;
+        for (int i = 0; i < fa->width * fa->height; i++) n += fa->pixels[i] != fb->pixels[i];
+    }
+    if (fa) frame_destroy(fa);
+    if (fb) frame_destroy(fb);
+    return n;
+}
+
+TEST_F(MainLoop, FirstRunAsksForTheLanguageThenWelcomesAndQuitsOnCtrlQ) {
+    // chooser: " English "; welcome: any key; then Ctrl+Q
+    script("wait 10\nshot chooser.png\nclick 376 222\nwait 10\nshot welcome.png\nkey a\n"
+           "wait 10\nkey ctrl+q\nwait 10\n");
+    main_graphics();
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(language, 0);
+    EXPECT_TRUE(exists("zolt.set"));
+    EXPECT_EQ(read_file("zolt.set").rfind("# This file contains", 0), 0u);
+    EXPECT_TRUE(exists("zolt.pos"));
+    EXPECT_GT(white_in_middle("chooser.png"), 0);
+    EXPECT_GT(white_in_middle("welcome.png"), 0);
+}
+
+TEST_F(MainLoop, MateIsAnnouncedOnce) {
+    write_file("zolt.set", quiet_settings);
+    write_file("zolt.pos", "; 60000 60000 \n[SetUp \"1\"]\n[FEN \"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1\"]\n\n*\n");
+    // welcome, then the mate window closes on a key, then Ctrl+Q reaches the loop
+    script("wait 10\nkey a\nwait 10\nshot mate.png\nkey a\nwait 10\nshot after.png\nkey ctrl+q\nwait 10\n");
+    main_graphics();
+    EXPECT_TRUE(quit);
+    // the window closed on the first key and did not come back: Ctrl+Q quit
+    EXPECT_GT(shot_difference("mate.png", "after.png"), 0);
+}
+
+TEST_F(MainLoop, FlagFallIsAnnouncedOnceAndTheGameGoesOn) {
+    write_file("zolt.set", quiet_settings);
+    write_file("zolt.pos", "; -5 60000 \n[Event \"clock\"]\n\n1. e4 *\n");
+    script("wait 10\nkey a\nwait 10\nshot flag.png\nkey a\nwait 10\nshot after.png\nkey ctrl+q\nwait 10\n");
+    main_graphics();
+    EXPECT_TRUE(quit);
+    EXPECT_GT(shot_difference("flag.png", "after.png"), 0);
+}
+
+TEST_F(MainLoop, KeysReachTheMenusAndTheHelp) {
+    write_file("zolt.set", quiet_settings);
+    // F1 shows the key help; Ctrl+N is Game/New, Ctrl+Q File/Quit
+    script("wait 10\nkey a\nwait 10\nkey f1\nwait 10\nshot help.png\nkey a\nwait 10\n"
+           "key ctrl+n\nwait 10\nkey ctrl+q\nwait 10\n");
+    main_graphics();
+    EXPECT_TRUE(quit);
+    EXPECT_GT(white_in_middle("help.png"), 0);
+}

@@ -1,0 +1,161 @@
+#include <cstring>
+
+#include "control/command.h"
+#include "control/graphics.h"
+#include "control/language.h"
+#include "dialogs/options.h"
+#include "program_fixture.h"
+#include "search/time.h"
+
+using Settings = ProgramTest;
+
+namespace {
+
+struct Flag_Case {
+    const char* name;
+    bool*       flag;
+};
+
+// The flags the settings file keeps, by their "set" names.
+const Flag_Case saved_flags[] = {
+    {"bell", &use_bell},           {"book", &use_book},
+    {"accent_computer", &use_accent_computer}, {"accent_from", &use_accent_from},
+    {"accent_to", &use_accent_to}, {"smart", &use_smart},
+    {"drag", &use_drag},           {"resign", &use_resign},
+    {"animation", &use_animation}, {"figurines", &use_figurines},
+    {"click_menu", &use_click_menu}, {"online_help", &use_online_help},
+};
+
+}  // namespace
+
+TEST_F(Settings, DefaultsSetTheDocumentedOptions) {
+    use_bell = use_smart = use_drag = false;
+    use_accent_to = true;
+    default_settings();
+    EXPECT_TRUE(use_bell);
+    EXPECT_TRUE(use_accent_computer);
+    EXPECT_TRUE(use_accent_from);
+    EXPECT_FALSE(use_accent_to);
+    EXPECT_TRUE(use_smart);
+    EXPECT_TRUE(use_drag);
+    EXPECT_TRUE(use_resign);
+    EXPECT_TRUE(use_animation);
+    EXPECT_TRUE(use_figurines);
+    EXPECT_FALSE(use_click_menu);
+    // no tablebase files here: the option cannot stay on
+    EXPECT_FALSE(use_tablebase);
+}
+
+TEST_F(Settings, SavedFileHasTheFixedLayout) {
+    define_menu();
+    default_settings();
+    use_book = true;
+    use_online_help = false;
+    time_init = 300;
+    time_inc = 5;
+    ASSERT_TRUE(save_settings());
+    std::string saved = read_file("zolt.set");
+    std::istringstream in(saved);
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line)) lines.push_back(line);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "# This file contains the settings of Zolt and is automatically created by ");
+    EXPECT_EQ(lines[1], "# zolt.exe if it does not exist yet. The settings should be changed from ");
+    EXPECT_EQ(lines[2], "# whithin Zolt. Therefore, edit this file at your own risk! ");
+    EXPECT_EQ(lines[3], "# ");
+    EXPECT_EQ(lines[4], "set language english ");
+    EXPECT_EQ(lines[5], "# ");
+    // the commands in their order
+    std::vector<std::string> commands;
+    for (const std::string& l : lines)
+        if (l.rfind("set ", 0) == 0 && l.rfind("set language", 0) != 0) commands.push_back(l);
+    const std::vector<std::string> expected = {
+        "set tablebase_dir c:\\tb ", "set size trans_hash 750K ", "set size pawn_hash 250K ", "set bell on ", "set book on ",
+        "set tablebase off ", "set accent_computer on ", "set accent_from on ",
+        "set accent_to off ", "set smart on ", "set drag on ", "set resign on ",
+        "set animation on ", "set figurines on ", "set click_menu off ",
+        "set online_help off ", "set t_init 300 ", "set t_inc 5 ",
+        "set color 0 226 226 206 ", "set color 1 23 17 66 ", "set color 2 212 255 255 ",
+        "set color 3 162 154 136 ", "set color 4 0 0 235 ", "set color 5 197 119 116 ",
+        "set color 6 0 255 0 "};
+    EXPECT_EQ(commands, expected);
+    for (const std::string& l : lines) EXPECT_EQ(l.back(), ' ') << l;
+}
+
+TEST_F(Settings, EverySavedOptionSurvivesSavingAndLoading) {
+    define_menu();
+    default_settings();
+    // every flag the opposite of its default, Dutch, another time control
+    for (const Flag_Case& c : saved_flags) *c.flag = !*c.flag;
+    set_language(1);
+    time_init = 600;
+    time_inc = 12;
+    ASSERT_TRUE(save_settings());
+    bool saved[sizeof saved_flags / sizeof saved_flags[0]];
+    for (size_t i = 0; i < sizeof saved_flags / sizeof saved_flags[0]; i++)
+        saved[i] = *saved_flags[i].flag;
+    EXPECT_EQ(read_file("zolt.set").rfind("# Dit bestand bevat", 0), 0u);
+
+    default_settings();
+    set_language(0);
+    time_init = 60;
+    time_inc = 0;
+    load_settings();
+    for (size_t i = 0; i < sizeof saved_flags / sizeof saved_flags[0]; i++) {
+        EXPECT_EQ(*saved_flags[i].flag, saved[i]) << saved_flags[i].name;
+        // the check mark shows the flag
+    }
+    EXPECT_EQ(language, 1);
+    EXPECT_STREQ(menu.titles[0], "Bestand");
+    EXPECT_EQ(mb_options->checked[0], use_bell);
+    EXPECT_EQ(mb_accent->checked[2], use_accent_to);
+    EXPECT_EQ(mb_help->checked[0], use_online_help);
+    EXPECT_EQ(mb_book->checked[0], use_book);
+}
+
+TEST_F(Settings, OnlyCommentsLeaveTheDefaults) {
+    define_menu();
+    default_settings();
+    write_file("zolt.set", "# nothing here\n#\n\n# set bell off\n");
+    load_settings();
+    EXPECT_TRUE(use_bell);
+    EXPECT_TRUE(use_smart);
+    EXPECT_EQ(language, 0);
+}
+
+TEST_F(Settings, BadLinesAreSkippedAndTheRestIsCarriedOut) {
+    define_menu();
+    default_settings();
+    std::string long_line = "set smart off " + std::string(100, 'x');
+    write_file("zolt.set",
+               "set bell off\r\n"           // CRLF line ends
+               "frobnicate the board\n"     // not a command: warned about, skipped
+               "set drag maybe\n"           // not a boolean: the interpreter warns, off
+               + long_line + "\n"           // too long: skipped whole
+               "set resign off");           // a last line without its line end
+    testing::internal::CaptureStdout();
+    load_settings();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(use_bell);
+    EXPECT_FALSE(use_drag);
+    EXPECT_TRUE(use_smart);
+    EXPECT_FALSE(use_resign);
+    EXPECT_NE(out.find("line 2 not understood"), std::string::npos) << out;
+    EXPECT_NE(out.find("not a boolean"), std::string::npos) << out;
+    EXPECT_NE(out.find("line 4 is too long"), std::string::npos) << out;
+}
+
+TEST_F(Settings, MissingFileAsksForTheLanguageAndWritesIt) {
+    define_menu();
+    ASSERT_FALSE(exists("zolt.set"));
+    // the chooser is centred; its " Nederlands " button is on the fourth text row
+    script("wait 10\nshot chooser.png\nclick 384 254\nwait 10\n");
+    load_settings();
+    EXPECT_EQ(language, 1);
+    EXPECT_STREQ(menu.titles[0], "Bestand");
+    ASSERT_TRUE(exists("zolt.set"));
+    std::string saved = read_file("zolt.set");
+    EXPECT_EQ(saved.rfind("# Dit bestand bevat de instellingen van Zolt", 0), 0u);
+    EXPECT_NE(saved.find("set language dutch \n"), std::string::npos);
+}

@@ -5,6 +5,7 @@
 
 #include "control/command.h"
 #include "control/main.h"
+#include "records/annotate.h"
 #include "records/book.h"
 #include "records/bookbuild.h"
 #include "records/eco.h"
@@ -70,6 +71,14 @@ static bool do_game(const char* text) {
   return true;
 }
 
+static bool do_annotate(const char* text) {
+  char name[256] = "";
+  int seconds = 5;
+  if (sscanf(text, "%*s%255s%d", name, &seconds) < 1) return missing("annotate", "an output file");
+  annotate(name, seconds);
+  return true;
+}
+
 static bool do_pgn2tga(const char* text) {
   char pgn[256] = "", archive[256] = "";
   if (sscanf(text, "%*s%255s%255s", pgn, archive) < 2)
@@ -127,6 +136,7 @@ void init_record_commands() {
   add_command("ecoload", do_ecoload);
   add_command("ecomake", do_ecomake);
   add_command("game", do_game);
+  add_command("annotate", do_annotate);
   add_command("import", do_import);
   add_command("export", do_export);
   add_command("savebook", do_savebook);

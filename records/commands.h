@@ -2,7 +2,7 @@
 #define ZOLT_RECORDS_COMMANDS_H
 
 // The command-language keywords of the game records: "load", "make",
-// "stdin", "rebel", "ecoload", "ecomake", "game", "pgn2tga",
+// "stdin", "rebel", "ecoload", "ecomake", "game", "annotate", "pgn2tga",
 // "tgaprint", "import" and "export" (Polyglot ".bin" books), "savebook", and
 // the setting "virtual".
 void init_record_commands();

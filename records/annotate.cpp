@@ -1,0 +1,233 @@
+#include "records/annotate.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "control/command.h"
+#include "control/file.h"
+#include "control/util.h"
+#include "eval/phase.h"
+#include "position/board.h"
+#include "position/move.h"
+#include "position/movegen.h"
+#include "position/playmove.h"
+#include "records/pgn.h"
+#include "records/san.h"
+#include "records/snapshot.h"
+#include "search/brute.h"
+#include "search/time.h"
+
+static const uint32_t NO_PREFERRED_MOVE = 0xFFFFFFFFu;
+static const int LINE_WIDTH = 79;
+
+// Move text of a PGN file, wrapped before a token would pass the line width.
+struct Move_Text {
+  FILE* f;
+  int column;
+  void token(const char* t) {
+    int len = (int)strlen(t);
+    if (column > 0 && column + len > LINE_WIDTH) {
+      fputc('\n', f);
+      column = 0;
+    }
+    if (column > 0) {
+      fputc(' ', f);
+      column++;
+    }
+    fputs(t, f);
+    column += len;
+  }
+};
+
+static bool ends_with_pgn(const char* name) {
+  size_t n = strlen(name);
+  if (n < 4) return false;
+  char tail[5];
+  snprintf(tail, sizeof tail, "%s", name + n - 4);
+  to_lower(tail);
+  return !strcmp(tail, ".pgn");
+}
+
+// The engine's view of the current position: its chosen move, the score
+// from White's side, the completed depth plus one, and its line.
+struct Assessment {
+  uint32_t move;
+  int score;
+  int depth;
+  uint32_t line[100];
+  int length;
+};
+
+static bool assess(Assessment& a) {
+  legal_movegen();
+  if (stp->last_move == stp->first_move) return false;
+  int index = stp->first_move;
+  game_phase = 2;
+  // the search reorders the root moves in place: index and the root
+  // tables refer to that order
+  brute_force_search(index, NO_PREFERRED_MOVE);
+  int q = index - stp->first_move;
+  a.move = movelist[index];
+  a.score = side == BLACK ? -val[q] : val[q];
+  a.depth = dep[q] + 1;
+  a.length = 0;
+  for (int i = 0; i < 100 && principal_variation[i] != 0 && principal_variation[i] != NULL_MOVE;
+       i++)
+    a.line[a.length++] = principal_variation[i];
+  if (a.length == 0) a.line[a.length++] = a.move;
+  return true;
+}
+
+static void text_line(FILE* f, int i, uint32_t move, const Assessment& a) {
+  char line[600], word[40];
+  int number = (i + ply_offset) / 2 + 1;
+  bool black = (i + ply_offset) % 2 == 1;
+  snprintf(line, 200, "%d. %s", number, black ? "... " : "");
+  sprint_move(word, move);
+  strcat(line, word);
+  strleft(line, 16);
+  sprint_val(word, a.score);
+  strcat(line, word);
+  strcat(line, " ");
+  snprintf(word, sizeof word, "(%d)", a.depth);
+  strcat(line, word);
+  for (int k = 0; k < a.length && strlen(line) < sizeof line - 20; k++) {
+    strcat(line, " ");
+    sprint_move(word, a.line[k]);
+    strcat(line, word);
+  }
+  fprintf(f, "%s\n", line);
+}
+
+static void score_text(char* out, const Assessment& a) {
+  if (a.score > 900000 || a.score < -900000) {
+    sprint_val(out, a.score);
+  } else {
+    snprintf(out, 24, "%+.2f", a.score / 1000.0);
+  }
+  char depth[16];
+  snprintf(depth, sizeof depth, "/%d", a.depth);
+  strcat(out, depth);
+}
+
+// The move number token before the move of index i ("12." or "12...").
+static void number_token(Move_Text& out, int i, bool force) {
+  char t[24];
+  int number = (i + ply_offset) / 2 + 1;
+  if ((i + ply_offset) % 2 == 0) {
+    snprintf(t, sizeof t, "%d.", number);
+    out.token(t);
+  } else if (force) {
+    snprintf(t, sizeof t, "%d...", number);
+    out.token(t);
+  }
+}
+
+// The engine's line as a variation, from the position before the game move.
+static void variation(Move_Text& out, int i, const Assessment& a) {
+  char t[40];
+  int played = 0;
+  for (int k = 0; k < a.length; k++) {
+    legal_movegen();
+    bool legal = false;
+    for (int j = stp->first_move; j < stp->last_move; j++)
+      if (movelist[j] == a.line[k]) legal = true;
+    if (!legal) break;
+    if (k == 0) {
+      // the opening bracket goes with the first move number
+      char open[24];
+      int number = (i + ply_offset) / 2 + 1;
+      snprintf(open, sizeof open, (i + ply_offset) % 2 == 0 ? "(%d." : "(%d...", number);
+      out.token(open);
+    } else {
+      number_token(out, i + k, false);
+    }
+    sprint_san(t, a.line[k]);
+    out.token(t);
+    if (!playmove(a.line[k])) break;
+    played++;
+  }
+  for (int k = 0; k < played; k++) undomove();
+  if (played > 0) {
+    fputc(')', out.f);
+    out.column++;
+  }
+}
+
+static void annotate_pgn_game(FILE* f, PGN& game) {
+  for (int i = 0; i < PGN_FIELDS; i++)
+    if (game.fields[i][0]) fprintf(f, "[%s \"%s\"]\n", pgn_field_name[i], game.fields[i]);
+  fprintf(f, "[Annotator \"Zolt\"]\n");
+  if (game.fen[0]) fprintf(f, "[SetUp \"1\"]\n[FEN \"%s\"]\n", game.fen);
+  fprintf(f, "\n");
+  Move_Text out{f, 0};
+  if (game.setup_start()) {
+    bool after_comment = false;
+    for (int i = 0; i < game.move_count; i++) {
+      Assessment a;
+      if (!assess(a)) break;
+      bool legal = false;
+      for (int j = stp->first_move; j < stp->last_move; j++)
+        if (movelist[j] == game.moves[i]) legal = true;
+      if (!legal) break;
+      char t[48];
+      number_token(out, i, i == 0 || after_comment);
+      sprint_san(t, game.moves[i]);
+      out.token(t);
+      char comment[48], score[32];
+      score_text(score, a);
+      snprintf(comment, sizeof comment, "{%s}", score);
+      out.token(comment);
+      if (a.move != game.moves[i]) variation(out, i, a);
+      after_comment = true;
+      if (!game_playmove(game.moves[i])) break;
+    }
+  }
+  const char* result = pgn_is_result(game.fields[6]) ? game.fields[6] : "*";
+  out.token(result);
+  fprintf(f, "\n\n");
+}
+
+static void annotate_text_game(FILE* f, PGN& game) {
+  if (game.setup_start()) {
+    for (int i = 0; i < game.move_count; i++) {
+      Assessment a;
+      if (!assess(a)) break;
+      bool legal = false;
+      for (int j = stp->first_move; j < stp->last_move; j++)
+        if (movelist[j] == game.moves[i]) legal = true;
+      if (!legal) break;
+      text_line(f, i, game.moves[i], a);
+      if (!game_playmove(game.moves[i])) break;
+    }
+  }
+  fprintf(f, "\n");
+}
+
+bool annotate(const char* file, int seconds) {
+  FILE* f = zolt_fopen(file, "w");
+  if (!f) {
+    printf("warning: file %s could not be opened for writing \n", file);
+    return false;
+  }
+  bool pgn = ends_with_pgn(file);
+  time_allowed = seconds;
+  bool book = use_book;
+  use_book = false;
+  Position_Snapshot* s = new Position_Snapshot;
+  snapshot_take(*s);
+  for (int g = 0; g < pgn_game_nr && g < (int)pgn_game.size(); g++) {
+    if (pgn)
+      annotate_pgn_game(f, pgn_game[g]);
+    else
+      annotate_text_game(f, pgn_game[g]);
+    fflush(f);
+  }
+  snapshot_restore(*s);
+  delete s;
+  use_book = book;
+  bool ok = !ferror(f);
+  if (fclose(f) != 0) ok = false;
+  if (!ok) printf("warning: file %s could not be written \n", file);
+  return ok;
+}

@@ -1,0 +1,109 @@
+// Game annotation: the text layout, the signs of the scores and the PGN form.
+#include <cstring>
+
+#include "records/annotate.h"
+#include "search/brute.h"
+#include "tests/records/records_fixture.h"
+
+namespace {
+
+class Annotation : public Records {
+ protected:
+  void SetUp() override {
+    Records::SetUp();
+    depth_allowed = 2;  // a shallow search keeps the test quick
+  }
+  // Puts games into the list: each a start (empty for the initial
+  // position) and its moves.
+  void games(std::vector<std::pair<const char*, const char*>> list) {
+    int n = 0;
+    for (auto& g : list) {
+      PGN& rec = pgn_game[n++];
+      snprintf(rec.fen, sizeof rec.fen, "%s", g.first);
+      rec.setup_start();
+      play_line(g.second);
+      rec.move_count = ply;
+      for (int p = 0; p < ply; p++) rec.moves[p] = stack[p].move_played;
+    }
+    pgn_games_nr = pgn_game_nr = n;
+    setup_initial_position();
+    legal_movegen();
+  }
+};
+
+std::vector<std::string> lines_of(const std::string& s) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < s.size()) {
+    size_t end = s.find('\n', start);
+    if (end == std::string::npos) end = s.size();
+    lines.push_back(s.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+TEST_F(Annotation, TextLinesOfTwoGames) {
+  games({{"", "e4 e5 Nf3 Nc6"}, {"", ""}});
+  ASSERT_TRUE(annotate("out.txt", 5));
+  std::vector<std::string> l = lines_of(read_file("out.txt"));
+  ASSERT_EQ(l.size(), 6u);
+  EXPECT_EQ(l[0].substr(0, 16), "1. e4           ");
+  EXPECT_EQ(l[1].substr(0, 16), "1. ... e5       ");
+  EXPECT_EQ(l[2].substr(0, 16), "2. Nf3          ");
+  EXPECT_EQ(l[3].substr(0, 16), "2. ... Nc6      ");
+  EXPECT_EQ(l[4], "");  // the end of the first game
+  EXPECT_EQ(l[5], "");  // the second game has no moves
+  for (int i = 0; i < 4; i++) {
+    // score, one blank, "(depth)", then the engine's line
+    const std::string& s = l[i];
+    size_t open = s.find(" (", 16);
+    ASSERT_NE(open, std::string::npos) << s;
+    size_t close = s.find(')', open);
+    ASSERT_NE(close, std::string::npos) << s;
+    EXPECT_GE(atoi(s.c_str() + open + 2), 1) << s;
+    EXPECT_GT(s.size(), close + 2) << s;
+  }
+}
+
+TEST_F(Annotation, ScoresAreFromWhitesSide) {
+  // Black, a queen up, to move: the score is written negative
+  games({{"4k3/8/8/8/8/8/3q4/4K3 b - - 0 1", "Qd3"}, {"4k3/8/8/8/8/8/3Q4/4K3 w - - 0 1", "Qd3"}});
+  ASSERT_TRUE(annotate("out.txt", 5));
+  std::vector<std::string> l = lines_of(read_file("out.txt"));
+  ASSERT_GE(l.size(), 3u);
+  EXPECT_EQ(l[0].substr(0, 16), "1. ... Qd3      ");
+  EXPECT_EQ(l[0][16], '-') << l[0];
+  EXPECT_EQ(l[2].substr(0, 16), "1. Qd3          ");
+  EXPECT_NE(l[2][16], '-') << l[2];
+}
+
+TEST_F(Annotation, PgnOutputReadsBack) {
+  games({{"", "e4 e5 Qh5 Nc6 Bc4 Nf6 Qxf7"}});
+  snprintf(pgn_game[0].fields[0], 21, "%s", "Scholar");
+  snprintf(pgn_game[0].fields[6], 21, "%s", "1-0");
+  ASSERT_TRUE(annotate("out.pgn", 5));
+  EXPECT_EQ(ply, 0);  // the board is as it was
+  std::string out = read_file("out.pgn");
+  EXPECT_NE(out.find("[Event \"Scholar\"]\n"), std::string::npos);
+  EXPECT_NE(out.find("[Annotator \"Zolt\"]\n"), std::string::npos);
+  EXPECT_NE(out.find("1. e4 {"), std::string::npos);
+  EXPECT_NE(out.find("("), std::string::npos);  // the engine differs at least once (3... Nf6)
+  EXPECT_NE(out.find("Qxf7# {"), std::string::npos);
+  write_file("back.pgn", out);
+  PGNS in;
+  ASSERT_TRUE(in.open("back.pgn"));
+  PGN g;
+  ASSERT_TRUE(g.read(in));
+  EXPECT_EQ(moves_of(g), moves_of(pgn_game[0]));
+  EXPECT_STREQ(g.fields[6], "1-0");
+}
+
+TEST_F(Annotation, OutputThatCannotBeWritten) {
+  games({{"", "e4"}});
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(annotate("no/such/dir/out.txt", 1));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("no/such/dir/out.txt"), std::string::npos);
+}
+
+}  // namespace

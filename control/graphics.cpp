@@ -15,9 +15,15 @@
 #include "position/playmove.h"
 #include "position/setup.h"
 #include "records/pgn.h"
+#include "eval/tb.h"
+#include "screen/board.h"
 #include "screen/colors.h"
 #include "screen/help.h"
+#include "screen/screen.h"
+#include "search/brute.h"
 #include "search/time.h"
+#include "search/trans.h"
+#include "records/book.h"
 #include "toolkit/tgraphix.h"
 
 bool    intro = true;
@@ -115,6 +121,7 @@ bool save_settings() {
     fprintf(f, "# \n");
     fprintf(f, "set language %s \n", language == 1 ? "dutch" : "english");
     fprintf(f, "# \n");
+    fprintf(f, "set tablebase_dir %s \n", tablebase_dir);
     fprintf(f, "set size trans_hash 750K \n");
     fprintf(f, "set size pawn_hash 250K \n");
     fprintf(f, "# \n");
@@ -140,6 +147,8 @@ bool save_settings() {
     for (const Flag_Line& l : flags) fprintf(f, "set %s %s \n", l.name, bool_name[l.value]);
     fprintf(f, "set t_init %d \n", (int)time_init);
     fprintf(f, "set t_inc %d \n", (int)time_inc);
+    for (int i = 0; i < USER_COLORS; i++)
+        fprintf(f, "set color %d %d %d %d \n", i, colors[3 * i], colors[3 * i + 1], colors[3 * i + 2]);
     bool ok = !ferror(f);
     if (fclose(f) != 0) ok = false;
     if (!ok) printf("warning: %s could not be written \n", settings_file_name);
@@ -189,8 +198,71 @@ void graphics_playmove(int index) {
     time_thinking = Time() - time_start;
     time_left[side] += time_inc * 1000 - time_thinking;
     play_game_move(movelist[index]);
-    new_pos = true;
+    the_board->draw(NO_MOVE);
     time_start = Time();
+}
+
+static bool both_computer() { return player_type[WHITE] == 1 && player_type[BLACK] == 1; }
+
+static void computer_move() {
+    if (use_accent_computer) the_board->unaccent();
+    set_allowed_time();
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    if (index < stp->first_move || index >= stp->last_move) {   // nothing chosen: the human takes over
+        set_player_type_human_human();
+        return;
+    }
+    wake_up = true;
+    time_thinking = Time() - time_start;
+    time_left[side] += time_inc * 1000 - time_thinking;
+    uint32_t move = movelist[index];
+    play_game_move(move);
+    the_board->draw(move);
+    grep_mouse();
+    if (use_accent_computer && !both_computer()) the_board->accent(move);
+    time_start = Time();
+}
+
+// The move of a pressed book-move button, when it is legal here.
+static void play_book_button() {
+    int b = action_bookmoves();
+    if (b < 0 || b >= n_button_book) return;
+    for (int i = stp->first_move; i < stp->last_move; i++)
+        if (movelist[i] == button_book_move[b]) {
+            graphics_playmove(i);
+            return;
+        }
+}
+
+// Back to the position after (left button) or before (right button) the
+// clicked move of the move list.
+static void notation_click(bool right_button) {
+    if (right_button) TG_wait_mouse_right_up();
+    else TG_wait_mouse_left_up();
+    int n = do_notwindow(right_button);
+    if (n <= 0) return;
+    pgn_prev_move(n);
+    the_board->draw(NO_MOVE);
+}
+
+static bool on_window(const Window& w, int x, int y) { return w.inner.is_in(x, y); }
+
+// The online-help area under the pointer: 0 board, 1 book, 2 move list, 3 fields.
+static int help_area(int x, int y) {
+    if (button_board.inner.is_in(x, y)) return 0;
+    if (use_large) return -1;
+    if (on_window(bookwindow, x, y)) return 1;
+    if (on_window(notwindow, x, y)) return 2;
+    if (on_window(fieldswindow, x, y)) return 3;
+    return -1;
+}
+
+static void draw_clocks() {
+    int other = side ^ 1;
+    draw_time(time_left[side] - (Time() - time_start), side == BLACK, new_time);
+    draw_time(time_left[other], other == BLACK, new_time);
+    new_time = false;
 }
 
 static bool king_attacked() { return square_attacked(stp->k_sq[side], side ^ 1); }
@@ -221,6 +293,11 @@ static void key_action(int key) {
 
 // ---------------------------------------------------------------- the loop
 
+static void edit_fields_of_game() {
+    our_pgn_game.show_fields();
+    our_pgn_game.plot_fields();
+}
+
 // Built-in settings, before the defaults and the settings file.
 static void builtin_settings() {
     do_command("set language english");
@@ -243,15 +320,20 @@ static void start() {
     intro = true;
     setup_initial_position();
     bool restored = load_position();
+    init_screen();
     define_menu();
     builtin_settings();
     default_settings();
     load_settings();
     // without a game restored the clocks start from the time per game just read
     if (!restored) time_left[WHITE] = time_left[BLACK] = time_init * 1000;
+    define_menu();   // the marks of the options just read
     do_command("set colors");
-    draw_text_on_screen();
     set_player_type_human_human();
+    // the screen again, in the language, colours and options just read
+    redraw_old_screen();
+    if (!use_large) plot_playerwindow();
+    draw_text_on_screen();
     TG_show_mouse();
     text_window_center(title_of(T_WELCOME_TITLE), lines_of(T_WELCOME));
     time_start = Time();
@@ -263,6 +345,7 @@ void main_graphics() {
     start();
     bool game_over_shown = false;
     bool time_message_shown = false;
+    bool resignation_shown = false;
     while (!quit) {
         if (TG_quit_requested) {   // the window was closed: keep the game
             save_position();
@@ -274,6 +357,7 @@ void main_graphics() {
             game_over_shown = false;
         }
         if (new_pos) {
+            the_board->draw(NO_MOVE);
             new_pos = false;
             game_over_shown = false;
         }
@@ -295,7 +379,20 @@ void main_graphics() {
             wake_up = false;
         }
 
+        // the computer to move
+        if (player_type[side] == 1) {
+            if (!has_legal_moves()) {
+                set_player_type_human_human();
+            } else {
+                computer_move();
+                continue;
+            }
+        }
+
         TG_mouse_event(1);
+        int x = TG_mouse_x(), y = TG_mouse_y();
+        if (use_accent_computer && mouse_moved()) the_board->unaccent();
+        if (use_clock) draw_clocks();
 
         // the menu bar takes over while the pointer is in its band
         if (TG_mouse_y() <= 15) {
@@ -314,11 +411,40 @@ void main_graphics() {
         }
 
 
+        if (use_resign && we_will_resign && !resignation_shown && player_type[side ^ 1] == 1) {
+            text_window(title_of(T_WARNING), lines_of(T_RESIGN));
+            we_will_resign = false;
+            resignation_shown = true;
+        }
+
         if (!has_legal_moves() && !game_over_shown) {
             text_window(title_of(T_GAME_OVER), lines_of(king_attacked() ? T_MATE : T_STALEMATE));
             game_over_shown = true;
             continue;
         }
+
+        if (TG_mouse_left_down()) {
+            if (button_board.inner.is_in(x, y)) {
+                int index = -1;
+                if (has_legal_moves() && the_board->mouse_move_enter(index)) graphics_playmove(index);
+            } else if (!use_large && on_window(bookwindow, x, y)) {
+                play_book_button();
+            } else if (!use_large && on_window(notwindow, x, y)) {
+                notation_click(false);
+            } else if (!use_large && on_window(fieldswindow, x, y) && TG_mouse_left_double_click()) {
+                TG_wait_mouse_left_up();
+                edit_fields_of_game();
+            }
+            continue;
+        }
+        if (TG_mouse_right_down()) {
+            if (!use_large && on_window(notwindow, x, y)) notation_click(true);
+            else TG_wait_mouse_right_up();
+            continue;
+        }
+        show_online_help(help_area(x, y));
     }
     intro = true;
+    trans_hash.del();
+    book_hash.del();
 }

@@ -3,20 +3,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "control/command.h"
 #include "control/graphics.h"
 #include "control/language.h"
 #include "control/main.h"
+#include "dialogs/winfun.h"
+#include "eval/tb.h"
 #include "position/board.h"
 #include "position/movegen.h"
 #include "position/playmove.h"
 #include "position/setup.h"
 #include "records/bookbuild.h"
 #include "records/pgn.h"
+#include "screen/board.h"
 #include "screen/colors.h"
 #include "screen/figurine.h"
 #include "screen/help.h"
+#include "screen/screen.h"
 #include "search/brute.h"
 #include "search/time.h"
 #include "toolkit/tgraphix.h"
@@ -64,13 +69,20 @@ static const char* const* texts(int group) { return text_index[language][group];
 // the setters): drawing waits until the main loop runs.
 static bool screen_ready() { return TG_is_open() && !intro; }
 
+// The player, fields and book windows exist with the normal board only.
+static bool small_screen_ready() { return screen_ready() && !use_large; }
+
 static void redraw_player_window() {
-    // the player window exists with the normal board only
+    if (small_screen_ready()) plot_playerwindow();
 }
 
-static void plot_our_fields() {}
+static void plot_our_fields() {
+    if (small_screen_ready()) our_pgn_game.plot_fields();
+}
 
-static void show_book_moves() {}
+static void show_book_moves() {
+    if (small_screen_ready()) plot_bookmoves();
+}
 
 // ---------------------------------------------------------------- the marks
 
@@ -138,20 +150,18 @@ void set_smart(int mode) { mark(mb_options, 5, apply_mode(use_smart, mode)); }
 void set_drag(int mode) { mark(mb_options, 6, apply_mode(use_drag, mode)); }
 void set_resign(int mode) { mark(mb_options, 7, apply_mode(use_resign, mode)); }
 
-static bool tablebases_found() { return false; }
-
 void set_tablebase(int mode) {
     apply_mode(use_tablebase, mode);
-    if (use_tablebase && !tablebases_found()) use_tablebase = false;
+    if (use_tablebase && !tablebase_exists()) use_tablebase = false;
     mark(mb_options, 8, use_tablebase);
 }
 
-void actually_set_large() {}
+void actually_set_large() { the_board = use_large ? &grboard[0] : &grboard[1]; }
 
 void set_large(int mode) {
     mark(mb_options, 10, apply_mode(use_large, mode));
     actually_set_large();
-    if (mode != SET_SHOW) new_pos = true;
+    if (mode != SET_SHOW && screen_ready()) redraw_screen();
 }
 
 void set_click_menu(int mode) { mark(mb_options, 12, apply_mode(use_click_menu, mode)); }
@@ -170,7 +180,7 @@ void set_language(int l) {
     define_menu();
     if (!screen_ready()) return;
     mark_radio(mb_language, 0, 1, l);
-    new_pos = true;
+    redraw_old_screen();
     draw_text_on_screen();
 }
 
@@ -343,6 +353,88 @@ static void take_back(int plies) {
     new_pos = calc_new_moves = true;
 }
 
+// The file selector; false when it was cancelled.
+static bool choose_file(const char* extension, std::string& name) {
+    char* chosen = fileselect(extension);
+    if (!chosen) return false;
+    name = chosen;
+    free(chosen);
+    return true;
+}
+
+// Game n of the open PGN file on the board, at its start; the arrow keys
+// then play its moves.
+static void show_file_game(int n) {
+    pgn_game_nr = n;
+    pgn_game[n].setup_start();
+    legal_movegen();
+    new_pos = calc_new_moves = true;
+    our_pgn_game.move_count = 0;
+    pgn_set_our_fields(n);
+    plot_our_fields();
+}
+
+static void open_pgn_file() {
+    std::string name;
+    if (!choose_file("pgn", name)) return;
+    if (!read_pgn_games(name.c_str()) || pgn_games_nr == 0) return;
+    show_file_game(0);
+}
+
+static void close_pgn_file() {
+    pgn_close_games();
+    plot_our_fields();
+}
+
+static void choose_pgn_game() {
+    if (pgn_games_nr == 0) return;
+    int n = pgn_select();
+    if (n < 0 || n >= pgn_games_nr) return;
+    show_file_game(n);
+}
+
+static void save_pgn_game() {
+    std::string name;
+    if (!choose_file("pgn", name)) return;
+    our_pgn_game.save(name.c_str());
+}
+
+// Issues "set virtual on|off", then "load NAME" with the book file's name
+// without its ".htb".
+static void load_book_file(bool on_disk) {
+    std::string name;
+    if (!choose_file("htb", name)) return;
+    if (name.size() >= 4) name.resize(name.size() - 4);
+    do_command(on_disk ? "set virtual on" : "set virtual off");
+    std::string command = "load " + name;
+    do_command(command.c_str());
+    show_book_moves();
+}
+
+// "make FILE" with the PGN file's whole name; the book goes to "pgn.htb".
+static void make_book_from_pgn() {
+    std::string name;
+    if (!choose_file("pgn", name)) return;
+    do_command("set size book_hash 10K");
+    std::string command = "make " + name;
+    do_command(command.c_str());
+}
+
+// "rebel NAME" with the move-line file's name without its ".rbm".
+static void make_book_from_rbm() {
+    std::string name;
+    if (!choose_file("rbm", name)) return;
+    if (name.size() >= 4) name.resize(name.size() - 4);
+    do_command("set size book_hash 10K");
+    std::string command = "rebel " + name;
+    do_command(command.c_str());
+}
+
+static void edit_pgn_fields() {
+    our_pgn_game.show_fields();
+    plot_our_fields();
+}
+
 static void text_window_group(int title, int lines) {
     text_window(texts(title)[0], texts(lines));
 }
@@ -350,6 +442,11 @@ static void text_window_group(int title, int lines) {
 void menu_do_code(int code) {
     switch (code) {
     // File
+    case 0:   open_pgn_file(); break;
+    case 100: close_pgn_file(); break;
+    case 300: choose_pgn_game(); break;
+    case 400: edit_pgn_fields(); break;
+    case 500: save_pgn_game(); break;
     case 700:   // Quit
         quit = true;
         save_position();
@@ -378,6 +475,7 @@ void menu_do_code(int code) {
     case 3 + 700:  set_resign(SET_TOGGLE); break;
     case 3 + 800:  set_tablebase(SET_TOGGLE); break;
     case 3 + 1000: set_large(SET_TOGGLE); break;
+    case 3 + 1100: define_colors(); break;
     case 3 + 1200: set_click_menu(SET_TOGGLE); break;
     case 3 + 1400: default_settings(); break;
     case 3 + 1500: load_settings(); break;
@@ -389,8 +487,13 @@ void menu_do_code(int code) {
     case 3 + 900 + 10000: set_language(1); break;
     // Book
     case 5:       set_book(SET_TOGGLE); break;
+    case 5 + 100: load_book_file(true); break;
+    case 5 + 200: load_book_file(false); break;
+    case 5 + 300: load_book_file(false); break;
     case 5 + 400: add_position(); break;
     case 5 + 500: add_variation(); break;
+    case 5 + 600: make_book_from_pgn(); break;
+    case 5 + 700: make_book_from_rbm(); break;
     // Help
     case 6:       set_online_help(SET_TOGGLE); break;
     case 6 + 100: text_window_group(T_HELP_TITLE, T_HELP_TEXT); break;

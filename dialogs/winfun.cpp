@@ -293,7 +293,9 @@ char* fileselect(const char* ext) {
         // accept: a directory is entered, anything else is the choice
         std::string name = entry_name(list, listing, entry);
         if (name == ".") continue;
-        if (listing.is_dir(name.c_str())) {
+        // ".." is always the way back, even from a directory that could
+        // not be listed
+        if (name == ".." || listing.is_dir(name.c_str())) {
             std::string next = path + name + "\\";
             if ((int)next.size() > FILESELECT_PATH_LENGTH) {
                 Beep_error();

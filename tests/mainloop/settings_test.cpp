@@ -71,11 +71,14 @@ TEST_F(Settings, SavedFileHasTheFixedLayout) {
     for (const std::string& l : lines)
         if (l.rfind("set ", 0) == 0 && l.rfind("set language", 0) != 0) commands.push_back(l);
     const std::vector<std::string> expected = {
-        "set size trans_hash 750K ", "set size pawn_hash 250K ", "set bell on ", "set book on ",
+        "set tablebase_dir c:\\tb ", "set size trans_hash 750K ", "set size pawn_hash 250K ", "set bell on ", "set book on ",
         "set tablebase off ", "set accent_computer on ", "set accent_from on ",
         "set accent_to off ", "set smart on ", "set drag on ", "set resign on ",
         "set animation on ", "set figurines on ", "set click_menu off ",
-        "set online_help off ", "set t_init 300 ", "set t_inc 5 "};
+        "set online_help off ", "set t_init 300 ", "set t_inc 5 ",
+        "set color 0 226 226 206 ", "set color 1 23 17 66 ", "set color 2 212 255 255 ",
+        "set color 3 162 154 136 ", "set color 4 0 0 235 ", "set color 5 197 119 116 ",
+        "set color 6 0 255 0 "};
     EXPECT_EQ(commands, expected);
     for (const std::string& l : lines) EXPECT_EQ(l.back(), ' ') << l;
 }

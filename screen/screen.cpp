@@ -132,6 +132,7 @@ static void book_title()
 
 void redraw_old_screen()
 {
+    draw_text_on_screen();
     if (!use_large) {
         ecowindow.draw();
         statwindow.draw();

@@ -64,6 +64,7 @@ public:
         slider.height.set(rows * w->char_height);
         slider.create();
         slider.set_range(total);
+        slider.draw();   // once: the arrows keep their hover state from here on
         for (int i = 0; i < rows; i++) {
             Button& b = buttons[i];
             b.reset();
@@ -87,10 +88,9 @@ public:
         if (r >= 0 && r < page) w->invert_text(w->x(1), w->y(first_row + r), cells);
     }
 
-    // Draws the slider and marks the highlighted row; the names themselves
-    // are written by the selector before this.
+    // Sets the slider's thumb and marks the highlighted row; the names
+    // themselves are written by the selector before this.
     void draw_marks() {
-        slider.draw();
         slider.set_value(top, page);
         invert(row);
     }

@@ -208,7 +208,9 @@ bool PGN::read(PGNS& in) {
         continue;
       }
       if (depth == 0 && is_eco_word(w, wl)) snprintf(eco_name, sizeof eco_name, "%s\n", l);
-      if (*p == '[' && depth == 0) {
+      // a tag line also ends a variation left open by a broken game
+      if (*p == '[' && (depth == 0 || strchr(p, '"'))) {
+        depth = 0;
         if (state == MOVES) {  // the next game's header: this game ends without a result
           in.unread_line();
           break;

@@ -251,6 +251,8 @@ static void setoption(const char* line)
         if (own_book) apply_book();
     } else if (key == "tablebasedir") {
         set_tablebase_dir(value);
+    } else if (key == "nullmove") {
+        use_null = lv == "true";
     } else if (key == "clear hash") {
         if (trans_hash.allocated) trans_hash.clear();
         if (pawn_hash.allocated) pawn_hash.clear();
@@ -524,6 +526,7 @@ static void command_uci()
     send("option name OwnBook type check default false");
     send("option name BookFile type string default book");
     send("option name TablebaseDir type string default <empty>");
+    send("option name NullMove type check default %s", use_null ? "true" : "false");
     send("option name Clear Hash type button");
     send("uciok");
 }
@@ -560,6 +563,9 @@ static void uci_settings()
     static const char* const lines[] = {
         "set language english", "set size pawn_hash 300K", "set trans on", "set pawn_hash on",
         "set brain on",         "set recap on",            "set clock on",
+        // the null move is one of the program's options; in matches it is worth
+        // a good deal of strength, so the protocol mode plays with it
+        "set null on",
     };
     for (const char* l : lines) do_command(l);
     set_hash(hash_mb);

@@ -64,6 +64,7 @@ public:
         slider.height.set(rows * w->char_height);
         slider.create();
         slider.set_range(total);
+        slider.draw();   // once: the arrows keep their hover state from here on
         for (int i = 0; i < rows; i++) {
             Button& b = buttons[i];
             b.reset();
@@ -87,10 +88,9 @@ public:
         if (r >= 0 && r < page) w->invert_text(w->x(1), w->y(first_row + r), cells);
     }
 
-    // Draws the slider and marks the highlighted row; the names themselves
-    // are written by the selector before this.
+    // Sets the slider's thumb and marks the highlighted row; the names
+    // themselves are written by the selector before this.
     void draw_marks() {
-        slider.draw();
         slider.set_value(top, page);
         invert(row);
     }
@@ -293,7 +293,9 @@ char* fileselect(const char* ext) {
         // accept: a directory is entered, anything else is the choice
         std::string name = entry_name(list, listing, entry);
         if (name == ".") continue;
-        if (listing.is_dir(name.c_str())) {
+        // ".." is always the way back, even from a directory that could
+        // not be listed
+        if (name == ".." || listing.is_dir(name.c_str())) {
             std::string next = path + name + "\\";
             if ((int)next.size() > FILESELECT_PATH_LENGTH) {
                 Beep_error();

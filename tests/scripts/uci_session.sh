@@ -103,7 +103,7 @@ for _ in range(3):
     latencies.append((time.time() - t) * 1000)
 latencies.sort()
 print("stop answered in %.1f ms (median of 3; worst %.1f ms)" % (latencies[1], latencies[-1]))
-if latencies[1] > 250:
+if latencies[1] > 50:
     fail("stop took %.0f ms" % latencies[1])
 
 # isready during a search is answered at once

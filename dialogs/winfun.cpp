@@ -241,6 +241,7 @@ static std::string entry_name(const Scroll_List& list, const File_Listing& l, co
 }
 
 char* fileselect(const char* ext) {
+    if (!ext) ext = "";
     Window w;
     open_window(w, FILE_COLUMNS, FILE_ROWS, GROUP_FILE_TITLE);
     TextEdit entry;
@@ -323,6 +324,7 @@ char* fileselect(const char* ext) {
 }
 
 bool fileselect_into(const char* ext, char* name, int size) {
+    if (!name || size <= 0) return false;
     char* chosen = fileselect(ext);
     if (!chosen) return false;
     bool fits = (int)strlen(chosen) < size;
@@ -343,6 +345,7 @@ static const int GAME_ROWS = 20;
 void sprint_game_line(char* buffer, int i) {
     memset(buffer, ' ', GAME_LINE_LENGTH);
     buffer[GAME_LINE_LENGTH] = 0;
+    if (i < 0 || i >= (int)pgn_game.size()) return;
     const PGN& g = pgn_game[i];
     for (int f = 0; f < PGN_FIELDS; f++) {
         const char* value = g.fields[f] ? g.fields[f] : "";

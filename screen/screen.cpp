@@ -117,9 +117,23 @@ static void lay_out_windows()
     notwindow.create();
 }
 
+static void forget_book_buttons()
+{
+    for (int i = 0; i < n_button_book; i++) {
+        if (button_book[i]) {
+            button_book[i]->destroy();
+            delete button_book[i];
+        }
+        button_book[i] = nullptr;
+    }
+    n_button_book = 0;
+}
+
 void redraw_screen()
 {
     TG_filled_box(0, 0, 639, 479, black);
+    // the book buttons of the old layout go; the normal board makes new ones
+    forget_book_buttons();
     init_figurines();
     if (!use_large) lay_out_windows();
     redraw_old_screen();
@@ -208,18 +222,6 @@ int do_notwindow(bool right_button)
     if (!right_button) k++;
     if (k > ply) k = ply;
     return ply - k;
-}
-
-static void forget_book_buttons()
-{
-    for (int i = 0; i < n_button_book; i++) {
-        if (button_book[i]) {
-            button_book[i]->destroy();
-            delete button_book[i];
-        }
-        button_book[i] = nullptr;
-    }
-    n_button_book = 0;
 }
 
 void plot_bookmoves()

@@ -281,3 +281,27 @@ TEST_F(BoardScreen, BookButtonUnderThePointerPlaysItsMove) {
     ASSERT_TRUE(enter(chosen));
     EXPECT_EQ(chosen, index);
 }
+
+TEST_F(BoardScreen, CastlingAndEnPassantByClicks) {
+    struct Case {
+        const char* fen;
+        const char* from;
+        const char* to;
+        const char* expected;
+    } cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1", "g1", "e1g1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1", "c1", "e1c1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8", "c8", "e8c8"},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5", "d6", "e5d6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        position(c.fen);
+        push_click(c.from);
+        push_click(c.to);
+        int index = -1;
+        ASSERT_TRUE(enter(index));
+        EXPECT_EQ(coordinates(index), c.expected);
+        headless_clear();
+    }
+}

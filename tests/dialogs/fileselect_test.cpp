@@ -143,6 +143,13 @@ TEST_F(FileSelect, LongNameShowsTwelveCharactersAndIsReturnedWhole) {
   EXPECT_EQ(run(), ".\\long_game_collection.pgn");
 }
 
+TEST_F(FileSelect, NamesWithControlCharactersAreNotListed) {
+  write_text_file("bad\nname.pgn", "");   // would sort between b.pgn and the long name
+  push_keys(TG_KEY_DOWN, 5);
+  headless_push_key(TG_KEY_ENTER);
+  EXPECT_EQ(run(), ".\\long_game_collection.pgn");
+}
+
 TEST_F(FileSelect, ClickHighlightsAndDoubleClickAccepts) {
   click_row(3);                        // a.pgn highlighted
   headless_push_key(TG_KEY_DOWN);      // b.pgn

@@ -9,6 +9,7 @@
 #include "control/graphics.h"
 #include "control/language.h"
 #include "control/main.h"
+#include "dialogs/setup_dialog.h"
 #include "dialogs/winfun.h"
 #include "eval/tb.h"
 #include "position/board.h"
@@ -464,6 +465,12 @@ void menu_do_code(int code) {
     case 1:       new_game(); break;
     case 1 + 100: // Fischerandom
         setup_fischerandom();
+        new_pos = calc_new_moves = true;
+        set_player_type_human_human();
+        forget_game_record();
+        break;
+    case 1 + 200: // Setup: the game starts again from the position set up
+        setup_manually();
         new_pos = calc_new_moves = true;
         set_player_type_human_human();
         forget_game_record();

@@ -9,6 +9,7 @@
 #include "control/graphics.h"
 #include "control/language.h"
 #include "control/main.h"
+#include "dialogs/setup_dialog.h"
 #include "dialogs/winfun.h"
 #include "eval/tb.h"
 #include "position/board.h"
@@ -16,6 +17,7 @@
 #include "position/playmove.h"
 #include "position/setup.h"
 #include "records/bookbuild.h"
+#include "records/annotate.h"
 #include "records/pgn.h"
 #include "screen/board.h"
 #include "screen/colors.h"
@@ -435,6 +437,14 @@ static void edit_pgn_fields() {
     plot_our_fields();
 }
 
+// The annotation dialog; unless cancelled, the games of its input file are
+// read and annotated into its output file.
+static void annotate_games() {
+    bool ok = text_window_button_annotate("annotate", texts(T_ANNOTATE_LINES));
+    if (ok && read_pgn_games(annotate_input_file)) annotate(annotate_output_file, annotate_seconds);
+    set_player_type_human_human();
+}
+
 static void text_window_group(int title, int lines) {
     text_window(texts(title)[0], texts(lines));
 }
@@ -455,6 +465,12 @@ void menu_do_code(int code) {
     case 1:       new_game(); break;
     case 1 + 100: // Fischerandom
         setup_fischerandom();
+        new_pos = calc_new_moves = true;
+        set_player_type_human_human();
+        forget_game_record();
+        break;
+    case 1 + 200: // Setup: the game starts again from the position set up
+        setup_manually();
         new_pos = calc_new_moves = true;
         set_player_type_human_human();
         forget_game_record();
@@ -485,6 +501,8 @@ void menu_do_code(int code) {
     case 3 + 400 + 20000: set_accent_to(SET_TOGGLE); break;
     case 3 + 900:  set_language(0); break;                    // Language/0
     case 3 + 900 + 10000: set_language(1); break;
+    // Annotate
+    case 4:       annotate_games(); break;
     // Book
     case 5:       set_book(SET_TOGGLE); break;
     case 5 + 100: load_book_file(true); break;

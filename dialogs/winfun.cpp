@@ -64,6 +64,7 @@ public:
         slider.height.set(rows * w->char_height);
         slider.create();
         slider.set_range(total);
+        slider.draw();   // once: the arrows keep their hover state from here on
         for (int i = 0; i < rows; i++) {
             Button& b = buttons[i];
             b.reset();
@@ -87,10 +88,9 @@ public:
         if (r >= 0 && r < page) w->invert_text(w->x(1), w->y(first_row + r), cells);
     }
 
-    // Draws the slider and marks the highlighted row; the names themselves
-    // are written by the selector before this.
+    // Sets the slider's thumb and marks the highlighted row; the names
+    // themselves are written by the selector before this.
     void draw_marks() {
-        slider.draw();
         slider.set_value(top, page);
         invert(row);
     }
@@ -187,21 +187,40 @@ static const int FILE_LIST_ROW = 4;
 static const int FILE_LIST_ROWS = 10;
 static const int FILE_ENTRY_ROW = 2;
 
-// The listing of one directory with what the window shows of it.
+// The listing of one directory as the window shows it: directories first,
+// then the matching files. Names holding control characters are left out:
+// they cannot be shown, and a name is handed on into command lines.
 struct File_Listing {
-    char** names = nullptr;
-    int dirs = 0;
-    int files = 0;
+    char** list = nullptr;               // from directory(), released here
+    std::vector<const char*> names;      // the names shown
+    int dirs = 0;                        // of which directories
 
+    static bool showable(const char* name) {
+        for (const unsigned char* p = (const unsigned char*)name; *p; p++)
+            if (*p < 32 || *p == 127) return false;
+        return true;
+    }
+    void read(const std::string& path, const char* ext) {
+        release();
+        int d = 0, f = 0;
+        list = directory(path.c_str(), ext, &d, &f);
+        for (int i = 0; i < d + f && list[i]; i++) {
+            if (!showable(list[i])) continue;
+            names.push_back(list[i]);
+            if (i < d) dirs++;
+        }
+    }
+    int  total() const { return (int)names.size(); }
     bool is_dir(const char* name) const {
         for (int i = 0; i < dirs; i++)
             if (strcmp(names[i], name) == 0) return true;
         return false;
     }
     void release() {
-        if (names) free_directory(names);
-        names = nullptr;
-        dirs = files = 0;
+        if (list) free_directory(list);
+        list = nullptr;
+        names.clear();
+        dirs = 0;
     }
 };
 
@@ -241,6 +260,7 @@ static std::string entry_name(const Scroll_List& list, const File_Listing& l, co
 }
 
 char* fileselect(const char* ext) {
+    if (!ext) ext = "";
     Window w;
     open_window(w, FILE_COLUMNS, FILE_ROWS, GROUP_FILE_TITLE);
     TextEdit entry;
@@ -254,9 +274,8 @@ char* fileselect(const char* ext) {
     bool chosen = false;
     while (!chosen && !cancelled) {
         // list one directory
-        listing.release();
-        listing.names = directory(path.c_str(), ext, &listing.dirs, &listing.files);
-        list.open(listing.dirs + listing.files);
+        listing.read(path, ext);
+        list.open(listing.total());
         entry.text("");
         show_highlighted_name(list, listing, entry);
         show_page(w, list, listing, path, ext, entry);
@@ -323,6 +342,7 @@ char* fileselect(const char* ext) {
 }
 
 bool fileselect_into(const char* ext, char* name, int size) {
+    if (!name || size <= 0) return false;
     char* chosen = fileselect(ext);
     if (!chosen) return false;
     bool fits = (int)strlen(chosen) < size;
@@ -343,6 +363,7 @@ static const int GAME_ROWS = 20;
 void sprint_game_line(char* buffer, int i) {
     memset(buffer, ' ', GAME_LINE_LENGTH);
     buffer[GAME_LINE_LENGTH] = 0;
+    if (i < 0 || i >= (int)pgn_game.size()) return;
     const PGN& g = pgn_game[i];
     for (int f = 0; f < PGN_FIELDS; f++) {
         const char* value = g.fields[f] ? g.fields[f] : "";

@@ -22,7 +22,8 @@ char* fileselect(const char* ext);
 int   pgn_select();
 
 // The game list line of game i: the nine fields at their columns, each cut
-// to its width; buffer of at least 61 characters.
+// to its width (blanks for a game that does not exist); buffer of at least
+// 61 characters.
 void  sprint_game_line(char* buffer, int i);
 
 // The file selector in the form the annotation dialog's " Select " buttons

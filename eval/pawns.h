@@ -26,6 +26,8 @@ public:
     uint32_t write_steps = 0;          // entries examined by writes
     uint32_t read_steps = 0;           // entries examined by reads
     uint32_t hits = 0;                 // probes that found their key
+    uint64_t first_magic = 0;          // fast_mod constants of the two moduli
+    uint64_t second_magic = 0;
 
     void   make(int n);
     void   del();

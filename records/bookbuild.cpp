@@ -116,8 +116,9 @@ void make_book(FILE* input) {
           break;
         }
         if (skipping || word[n - 1] == '.') continue;
-        char* t = strrchr(word, '.');
-        t = t ? t + 1 : word;
+        const char* tail = strrchr(word, '.');
+        char t[32];
+        snprintf(t, sizeof t, "%s", tail ? tail + 1 : word);
         normalise_move_token(t);
         if (ply >= STDIN_BOOK_PLIES) continue;  // only the opening is counted
         uint32_t move = parse_game_move(t);

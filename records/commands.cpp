@@ -1,10 +1,16 @@
 #include "records/commands.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "control/command.h"
 #include "control/main.h"
+#include "position/board.h"
+#include "position/move.h"
+#include "position/movegen.h"
 #include "records/annotate.h"
 #include "records/book.h"
 #include "records/bookbuild.h"
@@ -120,6 +126,27 @@ static bool do_savebook(const char* text) {
   return true;
 }
 
+// The book moves of the current position with their counts, most frequent first.
+static bool do_bookmoves(const char*) {
+  legal_movegen();
+  std::vector<std::pair<uint32_t, uint32_t>> found;
+  for (int i = stp->first_move; i < stp->last_move; i++) {
+    uint32_t count = book_count_of_move(i);
+    if (count > 0) found.push_back({count, movelist[i]});
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const std::pair<uint32_t, uint32_t>& a, const std::pair<uint32_t, uint32_t>& b) {
+                     return a.first > b.first;
+                   });
+  for (auto& f : found) {
+    char text[16];
+    sprint_move(text, f.second);
+    printf("%s %u \n", text, f.first);
+  }
+  if (found.empty()) printf("no book moves \n");
+  return true;
+}
+
 static void set_virtual(const char* text) {
   char value[80] = "";
   sscanf(text, "%*s%*s%79s", value);
@@ -140,5 +167,6 @@ void init_record_commands() {
   add_command("import", do_import);
   add_command("export", do_export);
   add_command("savebook", do_savebook);
+  add_command("bookmoves", do_bookmoves);
   add_set_option("virtual", set_virtual);
 }

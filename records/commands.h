@@ -3,8 +3,9 @@
 
 // The command-language keywords of the game records: "load", "make",
 // "stdin", "rebel", "ecoload", "ecomake", "game", "annotate", "pgn2tga",
-// "tgaprint", "import" and "export" (Polyglot ".bin" books), "savebook", and
-// the setting "virtual".
+// "tgaprint", "import" and "export" (Polyglot ".bin" books), "savebook",
+// "bookmoves" (the book moves of the position with their counts), and the
+// setting "virtual".
 void init_record_commands();
 
 #endif

@@ -8,7 +8,7 @@
 // The nine fields in the fields window of the main screen, "%8s %s" each.
 void PGN::plot_fields() {
   if (!screen_in_use || use_large) return;
-  fieldswindow.clear_text();
+  fieldswindow.clear();
   for (int i = 0; i < PGN_FIELDS; i++) {
     char line[40];
     snprintf(line, sizeof line, "%8s %s", pgn_field_name[i], fields[i]);

@@ -14,9 +14,10 @@
 #include "records/eco.h"
 #include "records/san.h"
 #include "records/snapshot.h"
+#include "screen/board.h"
 #include "screen/help.h"
+#include "screen/screen.h"
 #include "search/time.h"
-#include "toolkit/tgraphix.h"
 
 const char* const pgn_field_def[PGN_FIELDS] = {"[Event", "[Site",   "[Date",     "[Round",    "[White",
                                                "[Black", "[Result", "[WhiteElo", "[BlackElo"};
@@ -207,7 +208,9 @@ bool PGN::read(PGNS& in) {
         continue;
       }
       if (depth == 0 && is_eco_word(w, wl)) snprintf(eco_name, sizeof eco_name, "%s\n", l);
-      if (*p == '[' && depth == 0) {
+      // a tag line also ends a variation left open by a broken game
+      if (*p == '[' && (depth == 0 || strchr(p, '"'))) {
+        depth = 0;
         if (state == MOVES) {  // the next game's header: this game ends without a result
           in.unread_line();
           break;
@@ -437,7 +440,7 @@ void init_pgn() {
 // error window.
 static void file_not_found(const char* name) {
   printf("warning: File not found! (%s) \n", name);
-  if (run_mode == MODE_GRAPHICS && gf0 != nullptr)
+  if (screen_in_use)
     text_window(text_index[language][TEXT_ERROR_TITLE][0], text_index[language][TEXT_FILE_NOT_FOUND]);
 }
 
@@ -488,6 +491,7 @@ static void show_game(int target) {
   new_pos = calc_new_moves = true;
   our_pgn_game.move_count = 0;
   pgn_set_our_fields(target);
+  our_pgn_game.plot_fields();
   player_type[WHITE] = player_type[BLACK] = 0;
 }
 
@@ -530,6 +534,10 @@ void pgn_next_move(int n) {
   }
   legal_movegen();
   new_pos = true;
+  if (screen_in_use && the_board && ply > 0) {
+    the_board->draw((unsigned long)-1);
+    the_board->accent(stack[ply - 1].move_played);
+  }
   if (!file_game) player_type[WHITE] = player_type[BLACK] = 0;
 }
 

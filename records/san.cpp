@@ -110,7 +110,7 @@ void normalise_move_token(char* t) {
   if (!pawn_move) return;
   if (before == '=' && strchr("qrbn", last)) {
     t[end - 1] = (char)toupper((unsigned char)last);
-  } else if ((before == '8' || before == '1') && strchr("QRBNqrbn", last) && end + 1 < 24) {
+  } else if ((before == '8' || before == '1') && strchr("QRBNqrbn", last) && n + 2 <= 24) {
     memmove(t + end, t + end - 1, n - end + 2);
     t[end - 1] = '=';
     t[end] = (char)toupper((unsigned char)last);

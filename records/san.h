@@ -17,7 +17,8 @@ void sprint_san(char* buffer, uint32_t move);
 // Rewrites a move token in the forms other programs and older files use into
 // the forms the move parser reads: "0-0" and "0-0-0" (zeros) become castling
 // letters, a promotion written without '=' ("e8Q", "exd8q") gets one, and a
-// lower-case promotion letter is raised. The buffer is changed in place.
+// lower-case promotion letter is raised. The buffer is changed in place and
+// must hold 24 characters.
 void normalise_move_token(char* token);
 
 // Parses a move token in the current position the way the PGN reader does:

@@ -181,7 +181,7 @@ void Board::draw_only_board(unsigned long move)
             b2b(file_of(from), rank_of(from), &fc, &fr);
             b2b(file_of(to), rank_of(to), &tc, &tr);
             int n = animation_steps(fc, fr, tc, tr);
-            int code = (m >> 8) & 0xFF;
+            int code = move_piece(m);   // a promoting pawn moves as a pawn
             int colour = side ^ 1;
             for (int i = 0; i < n; i++) {
                 int px = x + fc * square + (tc - fc) * square * i / n;
@@ -532,8 +532,11 @@ bool Board::mouse_move_enter(int& index)
                       'a' + to_file, '1' + to_rank);
     int found;
     if (ascii2move(move_text, found)) {
+        // the squares show the position until the caller plays the move
         index = found;
         picked = false;
+        draw_piece((uchar)from_file, (uchar)from_rank, false);
+        draw_piece((uchar)to_file, (uchar)to_rank, false);
         return true;
     }
     // refused: the board shows the position again

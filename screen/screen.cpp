@@ -9,6 +9,7 @@
 #include "control/graphics.h"
 #include "control/language.h"
 #include "control/main.h"
+#include "dialogs/options.h"
 #include "position/board.h"
 #include "position/move.h"
 #include "position/movegen.h"
@@ -117,9 +118,23 @@ static void lay_out_windows()
     notwindow.create();
 }
 
+static void forget_book_buttons()
+{
+    for (int i = 0; i < n_button_book; i++) {
+        if (button_book[i]) {
+            button_book[i]->destroy();
+            delete button_book[i];
+        }
+        button_book[i] = nullptr;
+    }
+    n_button_book = 0;
+}
+
 void redraw_screen()
 {
     TG_filled_box(0, 0, 639, 479, black);
+    // the book buttons of the old layout go; the normal board makes new ones
+    forget_book_buttons();
     init_figurines();
     if (!use_large) lay_out_windows();
     redraw_old_screen();
@@ -132,6 +147,7 @@ static void book_title()
 
 void redraw_old_screen()
 {
+    draw_text_on_screen();
     if (!use_large) {
         ecowindow.draw();
         statwindow.draw();
@@ -209,18 +225,6 @@ int do_notwindow(bool right_button)
     return ply - k;
 }
 
-static void forget_book_buttons()
-{
-    for (int i = 0; i < n_button_book; i++) {
-        if (button_book[i]) {
-            button_book[i]->destroy();
-            delete button_book[i];
-        }
-        button_book[i] = nullptr;
-    }
-    n_button_book = 0;
-}
-
 void plot_bookmoves()
 {
     forget_book_buttons();
@@ -293,15 +297,28 @@ void sprint_time(char* buf, int ms)
     std::snprintf(buf, 16, "%c%01d.%02d.%02d", sign, s / 3600, (s / 60) % 60, s % 60);
 }
 
+// Item of the Level menu that plays without a clock.
+static const int LEVEL_INFINITE_ITEM = 6;
+
 void draw_time(int ms, bool is_black, bool force)
 {
     const int c = is_black ? 1 : 0;
+    const int y = (3 - c) * 16 + 4;
+    // without a time limit the clock's place stays empty
+    if (mb_level != nullptr && mb_level->count > LEVEL_INFINITE_ITEM && mb_level->checked != nullptr &&
+        mb_level->checked[LEVEL_INFINITE_ITEM]) {
+        if (clock_shown[c] != -1) {
+            clock_shown[c] = -1;
+            TG_draw_string("        ", 0, y, gto0);
+        }
+        return;
+    }
     const int s = ms / 1000;
     if (s == clock_shown[c] && !force) return;
     clock_shown[c] = s;
     char buf[16];
     sprint_time(buf, ms);
-    TG_draw_string(buf, 0, (3 - c) * 16 + 4, gto0);
+    TG_draw_string(buf, 0, y, gto0);
 }
 
 void plot_statwindow(int nps, int fill1, int fill2)

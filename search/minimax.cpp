@@ -385,10 +385,11 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
         own_entry = false;
     }
 
-// Every return below first gives the entry back: rewritten as it was read,
-// which removes the path mark (the final store of an owned entry replaces it).
-#define RELEASE() \
-    do { if (locked) write_trans(entry, key, tv, tv2, td, tmove, tb, tse); } while (0)
+    // Every return below first gives the entry back: rewritten as it was read,
+    // which removes the path mark (the final store of an owned entry replaces it).
+    auto release = [&]() {
+        if (locked) write_trans(entry, key, tv, tv2, td, tmove, tb, tse);
+    };
 
     // null move
     if (null_move_allowed(depth, allow_null)) {
@@ -399,11 +400,11 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
             pvis[cm][ad][ad] = NO_MOVE;
             pvis[cm][ad + 1][ad + 1] = NO_MOVE;
             if (stop_thinking) {
-                RELEASE();
+                release();
                 return 0;
             }
             if (v >= beta) {
-                RELEASE();
+                release();
                 node_bound = child_bound;
                 return v;
             }
@@ -521,7 +522,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
                             undomove();
                         }
                         if (stop_thinking) {
-                            RELEASE();
+                            release();
                             return 0;
                         }
                     }
@@ -570,7 +571,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
         }
         undomove();
         if (stop_thinking) {
-            RELEASE();
+            release();
             return 0;
         }
 
@@ -586,7 +587,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
                 if (own_entry)
                     write_trans(entry, key, score, tv2, (short)depth, best_move, LOWER_BOUND, tse);
                 else
-                    RELEASE();
+                    release();
                 return score;
             }
             if (score > alpha) alpha = score;
@@ -606,8 +607,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
             node_bound == DEFINITE ? DEFINITE : (best == alpha ? EXACT : UPPER_BOUND);
         write_trans(entry, key, best, best, (short)depth, best_move, flags, tse);
     } else {
-        RELEASE();
+        release();
     }
-#undef RELEASE
     return best;
 }

@@ -38,6 +38,8 @@ void Trans_Hash::make(int n)
     limit = (uint32_t)(size * 0.7);
     first_modulus = size;
     second_modulus = (uint32_t)prime_le((int32_t)size);
+    first_magic = mod_magic(first_modulus);
+    second_magic = mod_magic(second_modulus);
     table = allocate_table((size_t)size * TRANS_ENTRY_SIZE);
     if (table == nullptr) Exit("Out of memory", 1);
     clear();

@@ -12,6 +12,15 @@ const unsigned char LOWER_BOUND = 32;  // value is a lower bound (failed high)
 const unsigned char EXACT       = 64;  // value is exact for the stored depth
 const unsigned char DEFINITE    = 128; // value is exact whatever the depth
 
+// a mod d without a division, exact for all 32-bit a and d > 0, given
+// magic = mod_magic(d): the probe of a hash table does this on every node.
+inline uint64_t mod_magic(uint32_t d) { return d ? UINT64_C(0xFFFFFFFFFFFFFFFF) / d + 1 : 0; }
+inline uint32_t fast_mod(uint32_t a, uint64_t magic, uint32_t d)
+{
+    const uint64_t low = magic * a;
+    return (uint32_t)(((unsigned __int128)low * d) >> 64);
+}
+
 // Entry layout, 28 bytes packed by hand (little-endian, unaligned):
 //   0 key word 0, 4 key word 1, 8 value, 12 value2, 16 depth (2 bytes),
 //   18 bound, 19 move, 23 stamp, 24 static_eval.
@@ -38,6 +47,8 @@ public:
     uint32_t write_steps = 0;          // entries examined by writes
     uint32_t read_steps = 0;           // entries examined by reads
     uint32_t hits = 0;                 // probes that found their key
+    uint64_t first_magic = 0;          // fast_mod constants of the two moduli
+    uint64_t second_magic = 0;
 
     void   make(int n);
     void   del();
@@ -56,7 +67,9 @@ extern Trans_Hash trans_hash; // the one transposition table of the program
 __attribute__((always_inline)) inline void prefetch_trans(uint32_t k0, uint32_t k1)
 {
     if (trans_hash.first_modulus != 0)
-        __builtin_prefetch(trans_hash.table + (size_t)((k0 + k1) % trans_hash.first_modulus) * TRANS_ENTRY_SIZE);
+        __builtin_prefetch(trans_hash.table +
+                           (size_t)fast_mod(k0 + k1, trans_hash.first_magic, trans_hash.first_modulus) *
+                               TRANS_ENTRY_SIZE);
 }
 
 bool read_trans(char*& entry, const uint32_t* key, int& value, int& value2, short& depth,
@@ -84,7 +97,7 @@ inline char* stamped_address(Table& t, const uint32_t key[2], bool& found)
     const uint32_t h = key[0] + key[1];
     t.reads++;
     t.read_steps++;
-    char* e = t.table + (size_t)(h % t.first_modulus) * ENTRY_SIZE;
+    char* e = t.table + (size_t)fast_mod(h, t.first_magic, t.first_modulus) * ENTRY_SIZE;
     uint32_t k0 = hash_get32(e), k1 = hash_get32(e + 4);
     if (k0 == key[0] && k1 == key[1] && (k0 | k1) != 0) {
         t.hits++;
@@ -93,7 +106,7 @@ inline char* stamped_address(Table& t, const uint32_t key[2], bool& found)
     }
     found = false;
     if ((k0 | k1) == 0 || (unsigned char)e[STAMP_OFFSET] != t.timestamp) return e;
-    uint32_t j = h % t.second_modulus;
+    uint32_t j = fast_mod(h, t.second_magic, t.second_modulus);
     for (;;) {
         t.read_steps++;
         e = t.table + (size_t)j * ENTRY_SIZE;

@@ -1,4 +1,6 @@
 #include "board_test.h"
+#include "platform/png_io.h"
+#include "tests/records/scratch_dir.h"
 
 static int beeps() { return headless_tone_count(); }
 
@@ -154,6 +156,21 @@ TEST_F(BoardScreen, RevertedBoardTopLeftClickSelectsH1) {
     EXPECT_EQ(coordinates(index), "h1h2");
 }
 
+// Whether a screenshot shows White's promotion chooser on screen square (col, row).
+static bool shot_shows_chooser(const char* path, int col, int row) {
+    Palette palette;
+    Frame* f = png_read_indexed(path, &palette);
+    if (!f) return false;
+    const Piece* chooser = piece[the_board->size][KIND_CHOOSER][0][((col + row) & 1) ? IMAGE_LIGHT : IMAGE_DARK];
+    bool same = true;
+    int x0 = the_board->square_x(col), y0 = the_board->square_y(row);
+    for (int j = 0; j < chooser->size && same; j++)
+        for (int i = 0; i < chooser->size && same; i++)
+            same = f->pixels[(y0 + j) * f->width + x0 + i] == TG_get_pixel(chooser->frame, i, j);
+    frame_destroy(f);
+    return same;
+}
+
 // The chooser's quarters: queen top left, rook top right, bishop bottom
 // left, knight bottom right; the centre lines count as right and upper.
 TEST_F(BoardScreen, PromotionChooser) {
@@ -164,9 +181,11 @@ TEST_F(BoardScreen, PromotionChooser) {
         {5, 5, "e7e8q"}, {35, 5, "e7e8r"}, {5, 35, "e7e8b"}, {35, 35, "e7e8n"},
         {20, 5, "e7e8r"}, {5, 20, "e7e8q"}, {19, 21, "e7e8b"}, {20, 21, "e7e8n"},
     };
+    Scratch_Dir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         position("7k/4P3/8/8/8/8/8/K7 w - - 0 1");
+        std::vector<uint8_t> before = board_pixels();
         push_click("e7");
         push_click("e8");
         // a press elsewhere is ignored; F1 shows the help, closed by a key
@@ -175,12 +194,17 @@ TEST_F(BoardScreen, PromotionChooser) {
         headless_push_key('x');
         int col, row;
         b2b(4, 7, &col, &row);
+        std::string shot = dir.path + "/chooser.png";
+        char error[200];
+        ASSERT_TRUE(headless_parse_line(("shot " + shot).c_str(), error, sizeof error)) << error;
         headless_push_click(the_board->square_x(col) + c.dx, the_board->square_y(row) + c.dy);
         int index = -1;
         ASSERT_TRUE(enter(index));
+        EXPECT_TRUE(shot_shows_chooser(shot.c_str(), col, row));
         EXPECT_EQ(coordinates(index), c.expected);
-        EXPECT_EQ(the_board->drawn_piece[col][row], CHOOSER_CODE);
         EXPECT_EQ(headless_pending(), 0);
+        // the chooser is gone again: the move is the caller's to play
+        EXPECT_EQ(board_pixels(), before);
         headless_clear();
     }
 }
@@ -256,4 +280,28 @@ TEST_F(BoardScreen, BookButtonUnderThePointerPlaysItsMove) {
     int chosen = -1;
     ASSERT_TRUE(enter(chosen));
     EXPECT_EQ(chosen, index);
+}
+
+TEST_F(BoardScreen, CastlingAndEnPassantByClicks) {
+    struct Case {
+        const char* fen;
+        const char* from;
+        const char* to;
+        const char* expected;
+    } cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1", "g1", "e1g1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1", "c1", "e1c1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8", "c8", "e8c8"},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5", "d6", "e5d6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        position(c.fen);
+        push_click(c.from);
+        push_click(c.to);
+        int index = -1;
+        ASSERT_TRUE(enter(index));
+        EXPECT_EQ(coordinates(index), c.expected);
+        headless_clear();
+    }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs/winfun.h"
+#include "platform/png_io.h"
 #include "platform/keys.h"
 #include "screen/help.h"
 #include "tests/dialogs/dialog_screen.h"
@@ -142,6 +143,13 @@ TEST_F(FileSelect, LongNameShowsTwelveCharactersAndIsReturnedWhole) {
   EXPECT_EQ(run(), ".\\long_game_collection.pgn");
 }
 
+TEST_F(FileSelect, NamesWithControlCharactersAreNotListed) {
+  write_text_file("bad\nname.pgn", "");   // would sort between b.pgn and the long name
+  push_keys(TG_KEY_DOWN, 5);
+  headless_push_key(TG_KEY_ENTER);
+  EXPECT_EQ(run(), ".\\long_game_collection.pgn");
+}
+
 TEST_F(FileSelect, ClickHighlightsAndDoubleClickAccepts) {
   click_row(3);                        // a.pgn highlighted
   headless_push_key(TG_KEY_DOWN);      // b.pgn
@@ -224,6 +232,30 @@ TEST_F(FileSelectPages, SliderArrowScrollsTheList) {
   headless_push_click(x, y);
   headless_push_key(TG_KEY_ENTER);     // row 0 now holds entry 5
   EXPECT_EQ(run(), ".\\g00.pgn");
+}
+
+TEST_F(FileSelectPages, ArrowsLookTheSameAfterUse) {
+  int x = layout.inner.x1 + 8, down_y = layout.y(4) + 10 * 16 - 6, up_y = layout.y(4) + 6;
+  std::string first = dir.path + "/first.png", again = dir.path + "/again.png";
+  char error[200];
+  ASSERT_TRUE(headless_parse_line(("shot " + first).c_str(), error, sizeof error));
+  headless_push_click(x, down_y);      // down by five and up by five: the first page again
+  headless_push_click(x, up_y);
+  headless_push_move(400, 400);        // the pointer leaves the arrows
+  ASSERT_TRUE(headless_parse_line(("shot " + again).c_str(), error, sizeof error));
+  headless_push_key(TG_KEY_ESCAPE);
+  headless_push_key(TG_KEY_ESCAPE);
+  EXPECT_EQ(run(), "(none)");
+  Palette palette;
+  Frame* a = png_read_indexed(first.c_str(), &palette);
+  Frame* b = png_read_indexed(again.c_str(), &palette);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  int differ = 0;
+  for (int i = 0; i < a->width * a->height; i++) differ += a->pixels[i] != b->pixels[i];
+  EXPECT_EQ(differ, 0);
+  frame_destroy(a);
+  frame_destroy(b);
 }
 
 TEST_F(FileSelect, AnnotationButtonsGetTheSelector) {

@@ -212,6 +212,9 @@ TEST_F(SetupDialog, PawnOnTheBottomRankIsRefused) {
 }
 
 TEST_F(SetupDialog, RevertShowsTheSamePositionFromTheOtherSide) {
+  define_menu();
+  ASSERT_NE(mb_options, nullptr);
+  EXPECT_FALSE(mb_options->checked[1]);
   click_square("e2", true);            // the e2 pawn taken up
   click_button(BUTTON_REVERT);
   push_shot("setup_dialog_reverted");
@@ -219,6 +222,7 @@ TEST_F(SetupDialog, RevertShowsTheSamePositionFromTheOtherSide) {
   click_button(BUTTON_DONE);
   run();
   EXPECT_TRUE(use_revert);
+  EXPECT_TRUE(mb_options->checked[1]);          // the menu's Revert board mark
   EXPECT_EQ(setup_cell[0][0].code, ROOK);       // bottom left shows h8
   EXPECT_EQ(setup_cell[0][0].colour, BLACK);
   EXPECT_EQ(setup_cell[3][7].code, KING);       // top, fourth from the left: e1

@@ -241,6 +241,32 @@ TEST(MakeMove, ArenasRefuseInsteadOfOverflowing) {
     while (made--) back_nullmove();
     EXPECT_TRUE(position_is_ok());
 
+    // Long move lists at every ply fill the move slots first.
+    set_fen("q1q1q1k1/8/1q1q1q1q/8/Q1Q1Q1Q1/8/1Q1Q1Q1K/8 w - - 0 1");
+    made = 0;
+    for (;;) {
+        movegen();
+        ASSERT_LE(stp->last_move, MOVELIST_SIZE);
+        if (!play_nullmove()) break;
+        made++;
+    }
+    EXPECT_GT(made, 100);
+    EXPECT_GT(stp->last_move + MAX_PLY_MOVES, MOVELIST_SIZE);   // stopped by the move slots
+    while (made--) back_nullmove();
+    EXPECT_TRUE(position_is_ok());
+
+    // Attack records: with too few left for the pieces, no move is made.
+    set_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    movegen();
+    Piece_Bitboards* saved = stp->bb_next;
+    stp->bb_next = bbs + BBS_SIZE - 10;
+    EXPECT_FALSE(playmove(movelist[stp->first_move]));
+    EXPECT_FALSE(play_nullmove());
+    EXPECT_EQ(ply, 0);
+    stp->bb_next = saved;
+    EXPECT_TRUE(playmove(movelist[stp->first_move]));
+    undomove();
+
     // A game shuffling knights ends at the game limit with a warning.
     set_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     const char* cycle[4] = {"Nf3", "Nf6", "Ng1", "Ng8"};

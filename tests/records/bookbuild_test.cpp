@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "control/command.h"
 #include "records/book.h"
 #include "records/bookbuild.h"
 #include "tests/records/records_fixture.h"
@@ -140,6 +141,27 @@ TEST_F(Records, StdinBookGrowsAndCountsTwentyPlies) {
   EXPECT_EQ(count_after("d4 Nc6"), 5u * 20);
   EXPECT_EQ(count_after("e4 Nc6 Nc3 Nb8"), 5u * 20);
   EXPECT_EQ(count_after("e4 Nc6 Nc3 Nb8 Nb1"), 4u * 20);
+}
+
+TEST_F(Records, CommandsBuildLoadAndListABook) {
+  write_file("g.pgn", "1. e4 e5 *\n\n1. e4 c5 *\n\n1. d4 d5 *\n");
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(do_command("make g.pgn"));
+  testing::internal::GetCapturedStderr();
+  book_hash.del();
+  use_book = false;
+  EXPECT_TRUE(do_command("load pgn"));
+  EXPECT_TRUE(use_book);
+  EXPECT_TRUE(do_command("bookmoves"));
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("e4 2 \nd4 1 \n"), std::string::npos) << out;
+  // a book that cannot be read keeps the one held
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(do_command("load none"));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("none.htb"), std::string::npos);
+  EXPECT_TRUE(book_hash.allocated);
+  EXPECT_EQ(book_hash.used, 5u);
 }
 
 TEST_F(Records, AddPositionAndVariation) {

@@ -91,9 +91,17 @@ TEST_F(Records, KeepsGamesWithoutAResultToken) {
   EXPECT_EQ(games[0], moves_of("e4 e5"));
   EXPECT_EQ(games[1], moves_of("d4 d5 c4"));
   EXPECT_EQ(games[2], moves_of("c4"));
+  ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0], "a");
   EXPECT_EQ(events[1], "b");
   EXPECT_EQ(events[2], "c");
+  // a variation left open: the next game's header still starts a game
+  events.clear();
+  games = read_all("[Event \"a\"]\n\n1. e4 (1. d4 d5\n\n[Event \"b\"]\n\n1. c4 *\n", &events);
+  ASSERT_EQ(games.size(), 2u);
+  EXPECT_EQ(games[0], moves_of("e4"));
+  EXPECT_EQ(games[1], moves_of("c4"));
+  EXPECT_EQ(events[1], "b");
   // a game with no moves at all is a game too
   games = read_all("[Event \"a\"]\n\n0-1\n\n[Event \"b\"]\n\n1. e4 *\n", &events);
   ASSERT_EQ(games.size(), 2u);

@@ -191,6 +191,15 @@ TEST_F(BoardScreen, BookWindowShowsTheMostFrequentMoves) {
     the_board->draw(-1);
     EXPECT_EQ(n_button_book, 0);
     EXPECT_EQ(inside(bookwindow), empty_window);
+
+    // the large board has no book window: its buttons go with the layout
+    use_book = true;
+    the_board->draw(-1);
+    EXPECT_EQ(n_button_book, 5);
+    use_large = true;
+    the_board = &grboard[0];
+    redraw_screen();
+    EXPECT_EQ(n_button_book, 0);
 }
 
 TEST_F(BoardScreen, PlayerWindowNames) {

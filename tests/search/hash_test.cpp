@@ -269,3 +269,22 @@ TEST(PawnHash, RoomEndsAtSeventyPercent)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HashProbe, FastModIsTheRemainder)
+{
+    const uint32_t divisors[] = {1, 3, 9, 11, 35, 37447, 27427, 23629, 2396741, 4294967291u, 4294967295u};
+    uint32_t a = 12345;
+    for (uint32_t d : divisors) {
+        const uint64_t m = mod_magic(d);
+        for (int i = 0; i < 20000; i++) {
+            a = a * 1664525u + 1013904223u;
+            ASSERT_EQ(fast_mod(a, m, d), a % d) << a << " " << d;
+        }
+        for (uint32_t x : {0u, 1u, d - 1, d, 0xFFFFFFFFu, 0xFFFFFFFEu})
+            ASSERT_EQ(fast_mod(x, m, d), x % d) << x << " " << d;
+    }
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include "control/command.h"
 #include "control/main.h"
+#include "eval/eval.h"
 #include "eval/pawns.h"
 #include "eval/phase.h"
 #include "platform/clock.h"
@@ -476,6 +477,67 @@ TEST_F(BookSearch, BookPhasePlaysABookMoveWithoutSearching)
     brute_force_search(index, NO_MOVE);
     EXPECT_EQ(trans_hash.timestamp, (t0 + 1) % 16);
     book_hash.del();
+}
+
+}  // namespace
+
+namespace {
+
+// The evaluation's use of the pawn hash.
+class PawnTerm : public Search {};
+
+TEST_F(PawnTerm, CachedByPawnKey)
+{
+    setup("4k3/pp3ppp/8/3p4/3P4/8/PP3PPP/4K3 w - - 0 1");
+    pawn_hash.clear();
+    eval(false);
+    EXPECT_EQ(pawn_hash.writes, 1u);
+    const uint32_t hits = pawn_hash.hits;
+    const int v = eval(false);
+    EXPECT_EQ(pawn_hash.hits, hits + 1);
+    EXPECT_EQ(pawn_hash.writes, 1u);
+    EXPECT_EQ(eval(false), v);
+
+    // the same pawns with other pieces share the entry
+    setup("r3k3/pp3ppp/8/3p4/3P4/8/PP3PPP/4K2R w - - 0 1");
+    eval(false);
+    EXPECT_EQ(pawn_hash.used, 1u);
+    EXPECT_EQ(pawn_hash.writes, 1u);
+}
+
+TEST_F(PawnTerm, NotStoredOnceSeventyPercentIsCurrent)
+{
+    pawn_hash.del();
+    pawn_hash.make(3);   // 3 entries, limit 2
+    const char* fens[] = {
+        "4k3/p7/8/8/8/8/P7/4K3 w - - 0 1",
+        "4k3/1p6/8/8/8/8/1P6/4K3 w - - 0 1",
+        "4k3/2p5/8/8/8/8/2P5/4K3 w - - 0 1",
+        "4k3/3p4/8/8/8/8/3P4/4K3 w - - 0 1",
+    };
+    for (const char* fen : fens) {
+        setup(fen);
+        eval(false);
+    }
+    EXPECT_EQ(pawn_hash.writes, 2u);
+    EXPECT_EQ(pawn_hash.timestamp_count[pawn_hash.timestamp], 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Search, TwoHundredEighteenRootMoves)
+{
+    setup("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1");
+    ASSERT_EQ(stp->last_move - stp->first_move, 218);
+    depth_allowed = 2;
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_GE(index, stp->first_move);
+    EXPECT_LT(index, stp->last_move);
+    EXPECT_GT(val[index - stp->first_move], 900000);   // mates abound
+    EXPECT_EQ(leftover_marks(), "\n");
 }
 
 }  // namespace

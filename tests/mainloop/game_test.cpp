@@ -1,0 +1,130 @@
+#include <cstring>
+#include <string>
+
+#include "control/command.h"
+#include "control/graphics.h"
+#include "control/language.h"
+#include "dialogs/options.h"
+#include "platform/png_io.h"
+#include "position/board.h"
+#include "position/move.h"
+#include "position/movegen.h"
+#include "position/setup.h"
+#include "program_fixture.h"
+#include "records/pgn.h"
+#include "screen/board.h"
+#include "search/time.h"
+
+using Game = ProgramTest;
+
+// Fast and quiet: a shallow search, English, no first-run chooser.
+static const char* fast_settings = "set language english\nset d 2\nset bell on\n";
+
+// Screen points: the centre of a square of the normal board (not reverted),
+// and a row of the Game menu.
+static std::string square(const char* name) {
+    int file = name[0] - 'a', rank = name[1] - '1';
+    return std::to_string(96 + 40 * file + 20) + " " + std::to_string(26 + 40 * (7 - rank) + 20);
+}
+static std::string game_menu(int item) {
+    // two events in the menu band open the bar, the block opens under "Game"
+    std::string row_y = std::to_string(16 + 1 + 16 * item + 8);
+    return "move 62 5\nmove 62 6\nmove 62 " + row_y + "\nclick 70 " + row_y + "\nwait 20\n";
+}
+static std::string user_move(const char* from, const char* to) {
+    return "click " + square(from) + "\nwait 20\nclick " + square(to) + "\n";
+}
+
+// The move word of a move in coordinate notation, in the current position.
+static uint32_t move_of(const char* coordinates) {
+    int index;
+    std::string t = std::string(coordinates) + "\n";
+    if (!ascii2move(t.c_str(), index)) return 0;
+    return movelist[index];
+}
+
+// Pixels that differ between two screenshots inside a box (the whole screen
+// by default); -1 when one cannot be read.
+static int shot_difference(const char* a, const char* b, int x1 = 0, int y1 = 0, int x2 = 639,
+                           int y2 = 479) {
+    Palette palette;
+    Frame* fa = png_read_indexed(a, &palette);
+    Frame* fb = png_read_indexed(b, &palette);
+    int n = -1;
+    if (fa && fb) {
+        n = 0;
+        for (int y = y1; y <= y2; y++)
+            for (int x = x1; x <= x2; x++)
+                n += fa->pixels[y * fa->width + x] != fb->pixels[y * fb->width + x];
+    }
+    if (fa) frame_destroy(fa);
+    if (fb) frame_destroy(fb);
+    return n;
+}
+
+TEST_F(Game, AgainstTheComputerWithTakeBack) {
+    write_file("zolt.set", fast_settings);
+    std::string s = "wait 10\nkey a\nwait 10\n" + game_menu(9) +   // Human - Computer
+                    user_move("e2", "e4") + "wait 3000\n" +       // the computer answers
+                    game_menu(5) +                                 // Takeback (2 ply)
+                    "wait 10\n" + user_move("d2", "d4") + "wait 3000\nkey ctrl+q\nwait 10\n";
+    script(s.c_str());
+    main_graphics();
+    EXPECT_TRUE(quit);
+    ASSERT_EQ(ply, 2);
+    EXPECT_EQ(our_pgn_game.move_count, 2);
+    EXPECT_EQ(player_type[WHITE], 0);
+    EXPECT_EQ(player_type[BLACK], 1);
+    // the game record holds the game on the board
+    setup_initial_position();
+    legal_movegen();
+    EXPECT_EQ(our_pgn_game.moves[0], move_of("d2d4"));
+    EXPECT_TRUE(read_file("zolt.pos").find("1. d4") != std::string::npos) << read_file("zolt.pos");
+    // the bell: the user's two moves and the computer's two answers
+    EXPECT_GE(headless_tone_count(), 4 * 3);
+}
+
+TEST_F(Game, ComputersPlayBothSidesUntilMate) {
+    write_file("zolt.set", "set language english\nset d 3\n");
+    write_file("zolt.pos", "; 60000 60000 \n[SetUp \"1\"]\n[FEN \"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1\"]\n\n*\n");
+    // Computer - Computer; the mate window closes on a key, then Ctrl+Q
+    std::string s = "wait 10\nkey a\nwait 10\n" + game_menu(10) + "wait 3000\nshot mate.png\nkey a\n" +
+                    "wait 10\nshot after.png\nkey ctrl+q\nwait 10\n";
+    script(s.c_str());
+    main_graphics();
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(ply, 1);
+    // no legal moves: both players became human, and the window came once
+    EXPECT_EQ(player_type[WHITE], 0);
+    EXPECT_EQ(player_type[BLACK], 0);
+    EXPECT_GT(shot_difference("mate.png", "after.png"), 0);
+    EXPECT_EQ(mb_game->checked[8], true);
+}
+
+TEST_F(Game, MovingThePointerRemovesTheComputersAccents) {
+    write_file("zolt.set", fast_settings);
+    std::string s = "wait 10\nkey a\nwait 10\n" + game_menu(9) + user_move("e2", "e4") +
+                    "wait 3000\nshot accented.png\nmove 600 440\nwait 20\nshot moved.png\nwait 10\nquit\n";
+    script(s.c_str());
+    main_graphics();
+    EXPECT_EQ(ply, 2);
+    EXPECT_FALSE(the_board->accent_on);
+    // the frames were on the board, which changed while nothing else moved on it
+    EXPECT_GT(shot_difference("accented.png", "moved.png", 90, 20, 421, 351), 0);
+}
+
+TEST_F(Game, TheComputerResignsOnce) {
+    write_file("zolt.set", "set language english\nset d 3\n");
+    // Black has two pawns against two queens and a rook
+    write_file("zolt.pos", "; 60000 60000 \n[SetUp \"1\"]\n[FEN \"k7/pp6/8/8/8/8/8/KQQR4 b - - 0 1\"]\n\n*\n");
+    // Game/Play: the computer takes Black; the resignation closes on a key
+    // and does not say so again after its next move
+    std::string s = "wait 10\nkey a\nwait 10\n" + game_menu(6) + "wait 3000\nshot resign.png\nkey a\n" +
+                    "wait 10\nshot after.png\n" + user_move("c1", "c2") + "wait 3000\n" +
+                    "key ctrl+q\nwait 10\n";
+    script(s.c_str());
+    main_graphics();
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(ply, 3);
+    EXPECT_GT(shot_difference("resign.png", "after.png"), 0);
+}

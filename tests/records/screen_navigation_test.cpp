@@ -1,0 +1,78 @@
+// Browsing a file of games on the main screen: the fields window, the board
+// and the error window.
+#include <unistd.h>
+
+#include "../toolkit/headless_screen.h"
+#include "control/command.h"
+#include "control/main.h"
+#include "position/board.h"
+#include "position/movegen.h"
+#include "position/setup.h"
+#include "records/pgn.h"
+#include "screen/board.h"
+#include "screen/colors.h"
+#include "screen/piece.h"
+#include "screen/screen.h"
+#include "tests/records/scratch_dir.h"
+
+namespace {
+
+class ScreenNavigation : public HeadlessScreen {
+ protected:
+  void SetUp() override {
+    HeadlessScreen::SetUp();
+    init_all();
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(ZOLT_SOURCE_DIR), 0);
+    read_pieces();
+    ASSERT_EQ(chdir(here), 0);
+    use_large = false;
+    setup_initial_position();
+    legal_movegen();
+    init_screen();
+  }
+  void TearDown() override {
+    screen_in_use = false;
+    HeadlessScreen::TearDown();
+  }
+  // Pixels inside a window other than its background.
+  static int marked(const Window& w) {
+    int n = 0;
+    for (int y = w.inner.y1; y <= w.inner.y2; y++)
+      for (int x = w.inner.x1; x <= w.inner.x2; x++) n += pixel(x, y) != color_win;
+    return n;
+  }
+  Scratch_Dir dir;
+};
+
+TEST_F(ScreenNavigation, FieldsWindowAndBoardFollowTheGames) {
+  FILE* f = fopen("two.pgn", "w");
+  fputs("[Event \"First\"]\n[White \"Anna\"]\n\n1. e4 e5 *\n\n[Event \"Second\"]\n\n1. d4 *\n", f);
+  fclose(f);
+  ASSERT_TRUE(read_pgn_games("two.pgn"));
+  int empty = marked(fieldswindow);
+  pgn_next_game(1);
+  EXPECT_EQ(pgn_game_nr, 0);
+  int first = marked(fieldswindow);
+  EXPECT_GT(first, empty);  // the field names and values are written
+  pgn_next_game(1);
+  EXPECT_EQ(pgn_game_nr, 1);
+  EXPECT_LT(marked(fieldswindow), first);  // "Second" and no White
+  std::vector<uint8_t> before = snapshot();
+  pgn_next_move(1);
+  EXPECT_EQ(ply, 1);
+  EXPECT_GT(changed_pixels(before), 0);  // the board shows the move
+}
+
+TEST_F(ScreenNavigation, MissingFileShowsTheErrorWindow) {
+  std::vector<uint8_t> before = snapshot();
+  headless_push_key(' ');  // closes the window
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(read_pgn_games("none.pgn"));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(headless_pending(), 0);
+  EXPECT_EQ(changed_pixels(before), 0);
+}
+
+}  // namespace

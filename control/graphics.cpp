@@ -310,7 +310,7 @@ static void builtin_settings() {
         do_command("load books\\vandor");
     else if (fexist("book.htb"))
         do_command("load book");
-    else if (fexist("books\\book.htb"))   // the book made when the program is built
+    else if (fexist("books\\book.htb"))   // the default book made at set-up
         do_command("load books\\book");
     do_command("ecoload");
     do_command("set recap on");

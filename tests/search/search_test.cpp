@@ -524,3 +524,20 @@ TEST_F(PawnTerm, NotStoredOnceSeventyPercentIsCurrent)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Search, TwoHundredEighteenRootMoves)
+{
+    setup("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1");
+    ASSERT_EQ(stp->last_move - stp->first_move, 218);
+    depth_allowed = 2;
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_GE(index, stp->first_move);
+    EXPECT_LT(index, stp->last_move);
+    EXPECT_GT(val[index - stp->first_move], 900000);   // mates abound
+    EXPECT_EQ(leftover_marks(), "\n");
+}
+
+}  // namespace

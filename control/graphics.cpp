@@ -335,7 +335,6 @@ static void start() {
     // the screen again, in the language, colours and options just read
     redraw_old_screen();
     if (!use_large) plot_playerwindow();
-    draw_text_on_screen();
     TG_show_mouse();
     text_window_center(title_of(T_WELCOME_TITLE), lines_of(T_WELCOME));
     time_start = Time();

@@ -295,6 +295,16 @@ TEST_F(Search, AfterSearchAndAb)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "with a nice surprize ");
     EXPECT_EQ(b, EXACT);
 
+    // while the engine protocol owns standard output the note goes elsewhere
+    script({-5});
+    run_mode = MODE_UCI;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    after_search(32, 0, 10, b);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "with a nice surprize ");
+    run_mode = MODE_GRAPHICS;
+
     script({3});
     EXPECT_EQ(ab(32, 7, b), 3);
     EXPECT_EQ(window_log.windows, (Windows{{6, 2000000}}));

@@ -183,7 +183,6 @@ void set_language(int l) {
     if (!screen_ready()) return;
     mark_radio(mb_language, 0, 1, l);
     redraw_old_screen();
-    draw_text_on_screen();
 }
 
 void set_level(int i) {
@@ -493,8 +492,9 @@ void menu_do_code(int code) {
     case 3 + 1000: set_large(SET_TOGGLE); break;
     case 3 + 1100: define_colors(); break;
     case 3 + 1200: set_click_menu(SET_TOGGLE); break;
-    case 3 + 1400: default_settings(); break;
-    case 3 + 1500: load_settings(); break;
+    // the colours of the settings show at once
+    case 3 + 1400: default_settings(); do_command("set colors"); break;
+    case 3 + 1500: load_settings(); do_command("set colors"); break;
     case 3 + 1600: save_settings(); break;
     case 3 + 400:  set_accent_computer(SET_TOGGLE); break;   // Accent/0
     case 3 + 400 + 10000: set_accent_from(SET_TOGGLE); break;

@@ -19,8 +19,8 @@
 // "set revert" ...). A registered row is tried after the built-in rows of
 // the same table; keywords and names compare exactly and case-sensitively.
 // The action receives the whole command text and reads its own arguments
-// with sscanf, e.g. sscanf(text, "%*s%s", name) for the first argument, or
-// sscanf(text, "%*s%*s%s", word) for the value of a `set` name.
+// with sscanf, e.g. sscanf(line, "%*s%s", name) for the first argument, or
+// sscanf(line, "%*s%*s%s", word) for the value of a `set` name.
 
 // option flags
 extern bool use_auto;            // the computer plays automatically
@@ -56,7 +56,7 @@ extern int32_t pawn_hash_size;   // entries asked for by "set size pawn_hash"
 // One line of the command language. True when the command was carried out
 // (every `set` command counts, known name or not); false for an unknown
 // keyword and for "quit".
-bool do_command(const char* text);
+bool do_command(const char* line);
 
 // "yes", "true", "on", "1" -> true; "no", "false", "off", "0" -> false
 // (any case); anything else warns "not a boolean" and gives false.
@@ -67,8 +67,8 @@ bool to_boolean(const char* word);
 int  to_memory_size(char* word);
 
 // Extension tables (see the note at the top).
-typedef bool (*command_action)(const char* text);   // result is do_command's
-typedef void (*set_action)(const char* text);
+typedef bool (*command_action)(const char* line);   // result is do_command's
+typedef void (*set_action)(const char* line);
 
 void add_command(const char* keyword, command_action action);
 void add_set_option(const char* name, set_action action);
@@ -82,9 +82,10 @@ void add_set_option(const char* name, set_action action);
 // the first or last rank, and that the side not to move is not in check.
 const char* fen_problem(const char* board, const char* side, const char* castling,
                         const char* ep, const char* halfmove, const char* fullmove);
-// A whole FEN line (4 to 6 fields): checked as above, then set up. False with
-// the reason in why (if not null) and the position unchanged on failure.
+// A whole FEN line: the board and the side to move, then castling, en
+// passant, half-move clock and move number, which default to "- - 0 1" when
+// left out. Checked as above, then set up. False with the reason in why (if
+// not null) and the position unchanged on failure.
 bool setup_fen_line(const char* line, char* why, size_t why_size);
-
 
 #endif

@@ -310,6 +310,8 @@ static void builtin_settings() {
         do_command("load books\\vandor");
     else if (fexist("book.htb"))
         do_command("load book");
+    else if (fexist("books\\book.htb"))   // the default book made at set-up
+        do_command("load books\\book");
     do_command("ecoload");
     do_command("set recap on");
     do_command("set clock on");
@@ -333,7 +335,6 @@ static void start() {
     // the screen again, in the language, colours and options just read
     redraw_old_screen();
     if (!use_large) plot_playerwindow();
-    draw_text_on_screen();
     TG_show_mouse();
     text_window_center(title_of(T_WELCOME_TITLE), lines_of(T_WELCOME));
     time_start = Time();

@@ -322,7 +322,6 @@ static void command_position(const char* line)
 // ---------------------------------------------------------------------------
 // Searching
 
-static bool searching = false;
 static bool stop_requested = false;
 static bool ponder_mode = false;      // "go ponder" until "ponderhit"
 static bool infinite_mode = false;    // "go infinite" until "stop"
@@ -472,7 +471,6 @@ static void command_go(const char* line)
     const int saved_depth = depth_allowed;
     depth_allowed = depth > 0 ? (depth < 64 ? depth : 64) : 64;
 
-    searching = true;
     search_input_hook = uci_poll;
     search_report_hook = uci_report;
     int index = stp->first_move;
@@ -493,7 +491,6 @@ static void command_go(const char* line)
         if (!strcmp(word, "ponderhit")) break;
         line_during_search(l);
     }
-    searching = false;
     ponder_mode = infinite_mode = false;
 
     if (index < stp->first_move || index >= stp->last_move) index = stp->first_move;

@@ -9,6 +9,7 @@
 #include "control/graphics.h"
 #include "control/language.h"
 #include "control/main.h"
+#include "dialogs/setup_dialog.h"
 #include "dialogs/winfun.h"
 #include "eval/tb.h"
 #include "position/board.h"
@@ -182,7 +183,6 @@ void set_language(int l) {
     if (!screen_ready()) return;
     mark_radio(mb_language, 0, 1, l);
     redraw_old_screen();
-    draw_text_on_screen();
 }
 
 void set_level(int i) {
@@ -468,6 +468,12 @@ void menu_do_code(int code) {
         set_player_type_human_human();
         forget_game_record();
         break;
+    case 1 + 200: // Setup: the game starts again from the position set up
+        setup_manually();
+        new_pos = calc_new_moves = true;
+        set_player_type_human_human();
+        forget_game_record();
+        break;
     case 1 + 400: take_back(1); break;
     case 1 + 500: take_back(2); break;
     case 1 + 600: computer_plays_now(); break;
@@ -486,8 +492,9 @@ void menu_do_code(int code) {
     case 3 + 1000: set_large(SET_TOGGLE); break;
     case 3 + 1100: define_colors(); break;
     case 3 + 1200: set_click_menu(SET_TOGGLE); break;
-    case 3 + 1400: default_settings(); break;
-    case 3 + 1500: load_settings(); break;
+    // the colours of the settings show at once
+    case 3 + 1400: default_settings(); do_command("set colors"); break;
+    case 3 + 1500: load_settings(); do_command("set colors"); break;
     case 3 + 1600: save_settings(); break;
     case 3 + 400:  set_accent_computer(SET_TOGGLE); break;   // Accent/0
     case 3 + 400 + 10000: set_accent_from(SET_TOGGLE); break;

@@ -50,6 +50,8 @@ bool (*search_input_hook)() = nullptr;
 void (*search_escape_hook)(bool side) = nullptr;
 void (*search_report_hook)(int depth, char marker, int root_index) = nullptr;
 
+std::FILE* search_output() { return run_mode == MODE_UCI ? stderr : stdout; }
+
 void sprint_val(char* buf, int v)
 {
     if (v > 900000) std::sprintf(buf, "mate%d", (999999 - v) / 2 + 1);
@@ -157,7 +159,7 @@ int weighted_book_choice(const uint32_t* weights, int n, uint32_t r)
 // A weighted random book move (its movelist slot), or -1 when the book has none.
 static int book_choice(int first, int n)
 {
-    if (n > 100) std::printf("WARNING! \n");
+    if (n > 100) std::fprintf(search_output(), "WARNING! \n");
     static uint32_t weights[MAX_ROOT];
     uint64_t total = 0;
     for (int i = 0; i < n; i++) {

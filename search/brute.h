@@ -2,6 +2,7 @@
 #define ZOLT_SEARCH_BRUTE_H
 
 #include <cstdint>
+#include <cstdio>
 
 #include "search/minimax.h"
 
@@ -54,6 +55,11 @@ void brute_force_search(int& index, uint32_t preferred);
 // Searches the position after the reply the last search expected, on the
 // opponent's time.
 void ponder_brute_force_search(int& index);
+// Where the search's diagnostic lines go: standard output, or standard error
+// while the engine protocol owns standard output (a stray text there would run
+// into the next protocol line).
+std::FILE* search_output();
+
 // The book's choice among root moves of the given weights (0: not in the
 // book) for a random number r below their sum: the moves sorted by weight,
 // largest first, r less each weight until it turns negative. Returns the

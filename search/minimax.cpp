@@ -218,7 +218,7 @@ int q_search(int alpha, int beta, bool first)
         unsigned char tb = NO_BOUND;
         if (read_trans(entry, stp->pos_key, tv, tv2, td, tmove, tb, tse)) {
             if (tb & ON_PATH) {
-                if (ad <= 3) std::printf("q() hmmm... ad=%d bound=%d \n", ad, tb);
+                if (ad <= 3) std::fprintf(search_output(), "q() hmmm... ad=%d bound=%d \n", ad, tb);
                 return 0;
             }
             switch (tb) {
@@ -236,7 +236,7 @@ int q_search(int alpha, int beta, bool first)
             case NO_BOUND:
                 break;
             default:
-                std::printf("q() Strange bound... %d \n", tb);
+                std::fprintf(search_output(), "q() Strange bound... %d \n", tb);
                 break;
             }
         }
@@ -345,7 +345,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
     const bool hit = read_trans(entry, key, tv, tv2, td, tmove, tb, tse);
     if (hit) {
         if (tb & ON_PATH) {
-            if (ad <= 3) std::printf("hmmm... ad=%d bound=%d \n", ad, tb);
+            if (ad <= 3) std::fprintf(search_output(), "hmmm... ad=%d bound=%d \n", ad, tb);
             return 0;
         }
         switch (tb) {
@@ -373,7 +373,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
         case NO_BOUND:
             break;
         default:
-            std::printf("Strange bound... %d \n", tb);
+            std::fprintf(search_output(), "Strange bound... %d \n", tb);
             break;
         }
         write_trans(entry, key, tv, tv2, (short)depth, tmove, (unsigned char)(tb | ON_PATH), tse);

@@ -7,6 +7,7 @@
 #include "platform/png_io.h"
 #include "position/board.h"
 #include "program_fixture.h"
+#include "records/pgn.h"
 #include "search/time.h"
 
 using MainLoop = ProgramTest;
@@ -75,12 +76,26 @@ TEST_F(MainLoop, FlagFallIsAnnouncedOnceAndTheGameGoesOn) {
     EXPECT_GT(shot_difference("flag.png", "after.png"), 0);
 }
 
-TEST_F(MainLoop, KeysReachTheMenusAndTheHelp) {
+TEST_F(MainLoop, KeysReachTheMenusTheHelpAndTheGame) {
     write_file("zolt.set", quiet_settings);
-    // F1 shows the key help; Ctrl+N is Game/New, Ctrl+Q File/Quit
-    script("wait 10\nkey a\nwait 10\nkey f1\nwait 10\nshot help.png\nkey a\nwait 10\n"
-           "key ctrl+n\nwait 10\nkey ctrl+q\nwait 10\n");
+    write_file("zolt.pos", "; 60000 60000 \n[Event \"keys\"]\n\n1. e4 e5 2. Nf3 *\n");
+    // F1 shows the key help; the arrows step through the game on the board:
+    // back one, back to the start, forward one, forward to the end
+    script("wait 10\nkey a\nwait 10\nkey f1\nwait 10\nshot help.png\nkey a\nwait 10\nshot board.png\n"
+           "key left\nwait 10\nshot back.png\nkey alt+left\nwait 10\nkey right\nwait 10\nkey alt+right\n"
+           "wait 10\nquit\n");
+    main_graphics();
+    EXPECT_EQ(ply, 3);
+    EXPECT_GT(white_in_middle("help.png"), white_in_middle("board.png"));
+    EXPECT_GT(shot_difference("board.png", "back.png"), 0);
+}
+
+TEST_F(MainLoop, HotKeysStartANewGameAndQuit) {
+    write_file("zolt.set", quiet_settings);
+    write_file("zolt.pos", "; 60000 60000 \n[Event \"keys\"]\n\n1. e4 e5 *\n");
+    script("wait 10\nkey a\nwait 10\nkey ctrl+n\nwait 10\nkey ctrl+q\nwait 10\n");
     main_graphics();
     EXPECT_TRUE(quit);
-    EXPECT_GT(white_in_middle("help.png"), 0);
+    EXPECT_EQ(ply, 0);
+    EXPECT_EQ(our_pgn_game.move_count, 0);
 }

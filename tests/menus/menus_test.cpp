@@ -10,6 +10,7 @@
 #include "position/movegen.h"
 #include "position/playmove.h"
 #include "position/setup.h"
+#include "records/book.h"
 #include "records/pgn.h"
 #include "search/time.h"
 #include "tests/mainloop/program_fixture.h"
@@ -296,4 +297,76 @@ TEST_F(Menus, ChosenByTheMouse) {
     menu_do_item();
     EXPECT_EQ(language, 1);
     EXPECT_STREQ(menu.titles[3], "Opties");
+}
+
+static const char* two_games =
+    "[Event \"first\"]\n[White \"Anna\"]\n[Black \"Bert\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 1-0\n\n"
+    "[Event \"second\"]\n[White \"Cleo\"]\n[Black \"Dirk\"]\n[Result \"0-1\"]\n\n1. d4 d5 0-1\n";
+
+TEST_F(Menus, FileItemsWithTheSelector) {
+    define_menu();
+    setup_initial_position();
+    legal_movegen();
+    write_file("games.pgn", two_games);
+    // no file open: Choose PGN game does nothing
+    menu_do_code(item_code(0, 3));
+    EXPECT_EQ(pgn_games_nr, 0);
+    // cancelled: Escape empties the entry, a second Escape cancels
+    script("wait 10\nkey escape\nwait 10\nkey escape\nwait 10\n");
+    menu_do_code(item_code(0, 0));
+    EXPECT_EQ(pgn_games_nr, 0);
+    EXPECT_EQ(ply, 0);
+    // the listing is ".", "..", "data", then the PGN file: down to it and Enter
+    script("wait 10\nkey down\nkey down\nkey down\nwait 10\nkey enter\nwait 10\n");
+    menu_do_code(item_code(0, 0));
+    ASSERT_EQ(pgn_games_nr, 2);
+    EXPECT_EQ(pgn_game_nr, 0);
+    EXPECT_STREQ(our_pgn_game.fields[1 + 3], "Anna");   // Event Site Date Round White
+    // the arrow keys play the game's moves from its start
+    EXPECT_EQ(ply, 0);
+    pgn_next_move(0);
+    EXPECT_EQ(ply, 3);
+    // Close PGN file
+    menu_do_code(item_code(0, 1));
+    EXPECT_EQ(pgn_games_nr, 0);
+    EXPECT_STREQ(our_pgn_game.fields[4], "");
+}
+
+TEST_F(Menus, SaveGameAppendsToTheChosenFile) {
+    define_menu();
+    setup_initial_position();
+    legal_movegen();
+    int index;
+    ASSERT_TRUE(ascii2move("e2e4\n", index));
+    our_pgn_game.moves[0] = movelist[index];
+    ASSERT_TRUE(game_playmove(movelist[index]));
+    our_pgn_game.move_count = 1;
+    legal_movegen();
+    // a typed name, after Escape has emptied the entry
+    script("wait 10\nkey escape\ntext saved.pgn\nwait 10\nkey enter\nwait 10\n");
+    menu_do_code(item_code(0, 5));
+    ASSERT_TRUE(exists("saved.pgn"));
+    EXPECT_NE(read_file("saved.pgn").find("1. e4"), std::string::npos) << read_file("saved.pgn");
+}
+
+TEST_F(Menus, BookItemsChooseTheDiskMode) {
+    define_menu();
+    setup_initial_position();
+    legal_movegen();
+    write_file("small.htb", "");
+    book_hash.virtual_mode = false;
+    // cancelled: nothing changes
+    script("wait 10\nkey escape\nwait 10\nkey escape\nwait 10\n");
+    menu_do_code(item_code(5, 1));
+    EXPECT_FALSE(book_hash.virtual_mode);
+    // Open book (read only) keeps the table on disk, Load book reads it into
+    // memory; the listing is ".", "..", "data", then the book
+    testing::internal::CaptureStdout();
+    script("wait 10\nkey down\nkey down\nkey down\nwait 10\nkey enter\nwait 10\n");
+    menu_do_code(item_code(5, 1));
+    EXPECT_TRUE(book_hash.virtual_mode);
+    script("wait 10\nkey down\nkey down\nkey down\nwait 10\nkey enter\nwait 10\n");
+    menu_do_code(item_code(5, 2));
+    EXPECT_FALSE(book_hash.virtual_mode);
+    testing::internal::GetCapturedStdout();
 }

@@ -295,6 +295,16 @@ TEST_F(Search, AfterSearchAndAb)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "with a nice surprize ");
     EXPECT_EQ(b, EXACT);
 
+    // while the engine protocol owns standard output the note goes elsewhere
+    script({-5});
+    run_mode = MODE_UCI;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    after_search(32, 0, 10, b);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "with a nice surprize ");
+    run_mode = MODE_GRAPHICS;
+
     script({3});
     EXPECT_EQ(ab(32, 7, b), 3);
     EXPECT_EQ(window_log.windows, (Windows{{6, 2000000}}));
@@ -521,6 +531,23 @@ TEST_F(PawnTerm, NotStoredOnceSeventyPercentIsCurrent)
     }
     EXPECT_EQ(pawn_hash.writes, 2u);
     EXPECT_EQ(pawn_hash.timestamp_count[pawn_hash.timestamp], 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Search, TwoHundredEighteenRootMoves)
+{
+    setup("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1");
+    ASSERT_EQ(stp->last_move - stp->first_move, 218);
+    depth_allowed = 2;
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_GE(index, stp->first_move);
+    EXPECT_LT(index, stp->last_move);
+    EXPECT_GT(val[index - stp->first_move], 900000);   // mates abound
+    EXPECT_EQ(leftover_marks(), "\n");
 }
 
 }  // namespace

@@ -63,12 +63,17 @@ void choose_language() {
     if (l >= 0) set_language(l);
 }
 
+// Longest settings line carried out: room for every line the program writes
+// (a tablebase directory of 79 characters included); longer ones are not
+// settings.
+static const size_t SETTINGS_LINE_LIMIT = 255;
+
 // A settings line is carried out as a command; comment lines ("#") reach the
 // interpreter too and do nothing. The line end stays on the text, as the
 // interpreter treats a text of at most one character as "play".
 static void settings_line(const std::string& line, int number) {
     if (line.empty()) return;
-    if (line.size() > 79) {
+    if (line.size() > SETTINGS_LINE_LIMIT) {
         printf("warning: %s line %d is too long and was skipped \n", settings_file_name, number);
         return;
     }

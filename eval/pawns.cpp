@@ -14,6 +14,8 @@ enum { P_KEY0 = 0, P_KEY1 = 4, P_VALUE = 8, P_STAMP = 12 };
 
 void Pawn_Hash::make(int n)
 {
+    del();
+    n = fit_entries(n, PAWN_ENTRY_SIZE);
     if (n < 3) n = 3;
     size = (uint32_t)prime_le_eq(n);
     limit = (uint32_t)(size * 0.7);

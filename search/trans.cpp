@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include "control/main.h"
 #include "control/util.h"
@@ -31,8 +32,20 @@ char* allocate_table(size_t bytes)
     return (char*)p;
 }
 
+int fit_entries(int n, int entry_size)
+{
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || page <= 0) return n;
+    const int64_t most = (int64_t)pages * page / 2 / entry_size;
+    if ((int64_t)n <= most) return n;
+    std::printf("warning: %s \n", "hash table size reduced to half of the memory");
+    return (int)(most < INT32_MAX ? most : INT32_MAX);
+}
+
 void Trans_Hash::make(int n)
 {
+    del();
+    n = fit_entries(n, TRANS_ENTRY_SIZE);
     if (n < 3) n = 3;
     size = (uint32_t)prime_le_eq(n);
     limit = (uint32_t)(size * 0.7);

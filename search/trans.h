@@ -77,6 +77,9 @@ bool read_trans(char*& entry, const uint32_t* key, int& value, int& value2, shor
 void write_trans(char*& entry, const uint32_t* key, int value, int value2, short depth,
                  uint32_t move, unsigned char bound, int static_eval);
 
+// The number of entries a table may have: n, or what fits into half of the
+// machine's memory (with a warning), so that a mistyped size cannot exhaust it.
+int fit_entries(int n, int entry_size);
 // Memory for a table of the given size (null when there is none); released
 // with free.
 char* allocate_table(size_t bytes);

@@ -4,6 +4,7 @@
 #include "control/graphics.h"
 #include "control/language.h"
 #include "dialogs/options.h"
+#include "eval/tb.h"
 #include "program_fixture.h"
 #include "search/time.h"
 
@@ -114,6 +115,18 @@ TEST_F(Settings, EverySavedOptionSurvivesSavingAndLoading) {
     EXPECT_EQ(mb_book->checked[0], use_book);
 }
 
+TEST_F(Settings, ALongTablebaseDirectorySurvives) {
+    define_menu();
+    default_settings();
+    std::string directory(79, 'd');
+    std::string command = "set tablebase_dir " + directory;
+    do_command(command.c_str());
+    ASSERT_TRUE(save_settings());
+    do_command("set tablebase_dir elsewhere");
+    load_settings();
+    EXPECT_EQ(std::string(tablebase_dir), directory);
+}
+
 TEST_F(Settings, OnlyCommentsLeaveTheDefaults) {
     define_menu();
     default_settings();
@@ -127,7 +140,7 @@ TEST_F(Settings, OnlyCommentsLeaveTheDefaults) {
 TEST_F(Settings, BadLinesAreSkippedAndTheRestIsCarriedOut) {
     define_menu();
     default_settings();
-    std::string long_line = "set smart off " + std::string(100, 'x');
+    std::string long_line = "set smart off " + std::string(300, 'x');
     write_file("zolt.set",
                "set bell off\r\n"           // CRLF line ends
                "frobnicate the board\n"     // not a command: warned about, skipped

@@ -288,3 +288,30 @@ TEST(HashProbe, FastModIsTheRemainder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HashProbe, SizesBeyondTheMemoryAreCut)
+{
+    EXPECT_EQ(fit_entries(37449, 28), 37449);
+    testing::internal::CaptureStdout();
+    const int n = fit_entries(2000000000, 28);   // 56 GB
+    const std::string out = testing::internal::GetCapturedStdout();
+    const long long bytes = (long long)n * 28;
+    EXPECT_LE(bytes, 56000000000LL);
+    if (bytes < 56000000000LL) {
+        EXPECT_EQ(out, "warning: hash table size reduced to half of the memory \n");
+    }
+}
+
+TEST(HashProbe, MakeReplacesAHeldTable)
+{
+    Trans_Hash t;
+    t.make(11);
+    t.make(37);
+    EXPECT_EQ(t.size, 37u);
+    EXPECT_TRUE(t.allocated);
+    t.del();
+}
+
+}  // namespace

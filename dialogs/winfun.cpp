@@ -8,6 +8,7 @@
 #include "control/file.h"
 #include "control/language.h"
 #include "control/main.h"
+#include "platform/clock.h"
 #include "platform/keys.h"
 #include "records/pgn.h"
 #include "screen/help.h"
@@ -25,6 +26,7 @@ static const int GROUP_GAME_HELP = 50;     // "Choose a game by using the arrow 
 
 static const int NAME_CELLS = 12;          // shown of a name, and the entry's size
 static const int GAME_LINE_LENGTH = 60;
+static const int DOUBLE_CLICK_MS = 200;    // second click on a name within this
 
 // A scrolled list inside a style-0 window: the rows first_row .. first_row
 // + rows - 1 at column 1 show the entries top .. top + page - 1, one of them
@@ -43,10 +45,12 @@ public:
     int row;             // highlighted row of the page
     Slider slider;
     std::vector<Button> buttons;
+    int last_entry;      // entry of the last click on a name, -1 none
+    int64_t last_time;   // clock_ms() of that click
 
     Scroll_List(Window* win, int first, int n, int width)
         : w(win), first_row(first), rows(n), cells(width), total(0), page(0), top(0), row(0),
-          buttons(n) {}
+          buttons(n), last_entry(-1), last_time(0) {}
 
     int  current() const { return top + row; }
     bool empty() const { return total == 0; }
@@ -56,6 +60,7 @@ public:
         total = n;
         page = total < rows ? total : rows;
         top = row = 0;
+        last_entry = -1;
         slider.reset();
         slider.thumb_mode = true;
         slider.save_under = false;
@@ -145,9 +150,14 @@ public:
         for (int i = 0; i < page; i++) {
             if (!buttons[i].action(x, y)) continue;
             highlight(i);
-            if (TG_mouse_left_double_click() && buttons[i].inner.is_in(TG_mouse_x(), TG_mouse_y()))
-                return 4;
-            return 1;
+            // A second click on the same name soon after the first: timed
+            // here rather than waited for, so that no key or click typed
+            // meanwhile is lost.
+            int64_t now = clock_ms();
+            bool twice = top + i == last_entry && now - last_time <= DOUBLE_CLICK_MS;
+            last_entry = twice ? -1 : top + i;
+            last_time = now;
+            return twice ? 4 : 1;
         }
         if (slider.action(x, y)) {
             if (TG_mouse_left_down()) TG_wait_mouse_left_up();

@@ -161,6 +161,21 @@ TEST_F(FileSelect, ClickHighlightsAndDoubleClickAccepts) {
   EXPECT_EQ(run(), ".\\a.pgn");
 }
 
+TEST_F(FileSelect, KeysRightAfterAClickAreKept) {
+  headless_push_click(layout.x(1) + 20, layout.y(4 + 3) + 6);   // a.pgn
+  headless_push_key(TG_KEY_DOWN);      // at once: b.pgn
+  headless_push_key(TG_KEY_ENTER);
+  EXPECT_EQ(run(), ".\\b.pgn");
+}
+
+TEST_F(FileSelect, ClickOnAnotherNameIsNoDoubleClick) {
+  headless_push_click(layout.x(1) + 20, layout.y(4 + 3) + 6);   // a.pgn
+  headless_push_click(layout.x(1) + 20, layout.y(4 + 4) + 6);   // b.pgn at once
+  headless_push_key(TG_KEY_UP);
+  headless_push_key(TG_KEY_ENTER);
+  EXPECT_EQ(run(), ".\\a.pgn");
+}
+
 TEST_F(FileSelect, ClickBelowTheLastNameDoesNothing) {
   click_row(8);                        // six names: rows 6..9 are empty
   headless_push_key(TG_KEY_ENTER);     // "." still highlighted: listed again
@@ -273,6 +288,49 @@ TEST_F(FileSelect, AnnotationButtonsGetTheSelector) {
   headless_push_key(TG_KEY_ESCAPE);
   headless_push_key(TG_KEY_ESCAPE);
   EXPECT_FALSE(annotate_select_file("pgn", name, sizeof name));
+}
+
+}  // namespace
+
+namespace {
+
+// Random keys and clicks: whatever the selector returns is a path of the
+// selector's form, and the screen is restored every time.
+TEST_F(FileSelectPages, RandomInputGivesAPathOrNothing) {
+  unsigned seed = 777;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return (int)((seed >> 16) % (unsigned)n);
+  };
+  static const int keys[] = {TG_KEY_UP,     TG_KEY_DOWN,      TG_KEY_PAGE_UP, TG_KEY_PAGE_DOWN,
+                             TG_KEY_ENTER,  TG_KEY_BACKSPACE, TG_KEY_LEFT,    TG_KEY_RIGHT,
+                             TG_KEY_DELETE, TG_KEY_ESCAPE,    TG_KEY_HOME,    'a',
+                             '.',           '\\',             'z',            TG_KEY_F1 + 3};
+  fill_pattern();
+  std::vector<uint8_t> before = snapshot();
+  int chosen = 0;
+  for (int round = 0; round < 60; round++) {
+    for (int i = 0; i < 40; i++) {
+      if (next(3)) {
+        headless_push_key(keys[next(16)]);
+      } else {
+        headless_push_click(layout.outer.x1 + next(layout.width), layout.outer.y1 + next(layout.height));
+        headless_push_wait(next(2) * 300);
+      }
+    }
+    push_keys(TG_KEY_ESCAPE, 2);
+    char* result = fileselect("pgn");
+    headless_clear();
+    ASSERT_FALSE(TG_quit_requested) << "round " << round;
+    if (result) {
+      chosen++;
+      EXPECT_EQ(strncmp(result, ".\\", 2), 0) << result;
+      EXPECT_LE((int)strlen(result), FILESELECT_PATH_LENGTH);
+      free(result);
+    }
+    EXPECT_EQ(changed_pixels(before), 0) << "round " << round;
+  }
+  EXPECT_GT(chosen, 0);
 }
 
 }  // namespace

@@ -302,3 +302,56 @@ TEST(SetupCounts, KingsAreCheckedBeforeAnythingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random boards built with the palette, random clicks of both buttons over
+// the whole dialog and random keys: the dialog neither fails nor accepts a
+// position the engine cannot hold.
+TEST_F(SetupDialog, RandomInputLeavesAConsistentPosition) {
+  unsigned seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return (int)((seed >> 16) % (unsigned)n);
+  };
+  int accepted = 0;
+  for (int round = 0; round < 100; round++) {
+    click_button(BUTTON_CLEAR);
+    for (int colour = 0; colour < 2; colour++) {
+      click_palette(colour, 0);
+      click_cell(next(8), next(8));
+    }
+    for (int i = 0; i < 12; i++) {
+      click_palette(next(2), 1 + next(5));
+      click_cell(next(8), next(8), next(4) == 0);
+    }
+    for (int i = 0; i < 20; i++) {
+      if (next(4) == 0) {
+        headless_push_key(next(700));
+        continue;
+      }
+      int x = next(640), y = 15 + next(350);
+      if (x >= 440 && y >= 105 && y <= 135) y += 40;   // not on " done "
+      headless_push_move(x, y);
+      int button = 1 + next(2);
+      headless_push_press(button);
+      headless_push_release(button);
+    }
+    // done: accepted as it stands, or else after an error window the
+    // initial position
+    close_message();
+    click_button(BUTTON_DONE);
+    close_message();
+    click_button(BUTTON_INITIAL);
+    click_button(BUTTON_DONE);
+    setup_manually();
+    ASSERT_FALSE(TG_quit_requested) << "round " << round << " did not end with a position";
+    headless_clear();
+    accepted += fen().compare(0, 43, INITIAL_FEN, 43) != 0;
+    EXPECT_TRUE(position_is_ok()) << "round " << round << ": " << fen();
+    EXPECT_FALSE(stp->moved_into_check) << "round " << round << ": " << fen();
+  }
+  EXPECT_GT(accepted, 5);   // random boards got through the checks too
+}
+
+}  // namespace

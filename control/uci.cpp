@@ -407,11 +407,30 @@ static bool uci_poll()
     return false;
 }
 
+// Keeps only the listed moves in the root move list (when any of them is
+// legal), so that the search chooses among them.
+static void restrict_root_moves(const std::vector<std::string>& moves)
+{
+    int kept = stp->first_move;
+    for (int i = stp->first_move; i < stp->last_move; i++) {
+        char text[8];
+        sprint_uci_move(text, movelist[i]);
+        for (const std::string& m : moves)
+            if (m == text) {
+                movelist[kept++] = movelist[i];
+                break;
+            }
+    }
+    if (kept > stp->first_move) stp->last_move = kept;
+    else send("info string none of the searchmoves is legal; all moves are searched");
+}
+
 static void command_go(const char* line)
 {
     int wtime = -1, btime = -1, winc = 0, binc = 0, movestogo = 0, movetime = -1, depth = 0;
     long long nodes = 0;
     bool infinite = false, ponder = false;
+    std::vector<std::string> search_moves;
     {
         std::vector<std::string> w;
         char buf[64];
@@ -438,11 +457,17 @@ static void command_go(const char* line)
             else if (k == "mate") { number(v); depth = (int)(2 * v); }
             else if (k == "infinite") infinite = true;
             else if (k == "ponder") ponder = true;
-            else if (k == "searchmoves") break;
+            else if (k == "searchmoves") {
+                // coordinate moves up to the next parameter
+                while (i + 1 < w.size() && w[i + 1].size() >= 4 && w[i + 1].size() <= 5 &&
+                       isdigit((unsigned char)w[i + 1][1]))
+                    search_moves.push_back(w[++i]);
+            }
         }
     }
 
     legal_movegen();
+    if (!search_moves.empty()) restrict_root_moves(search_moves);
     if (stp->last_move == stp->first_move) {
         send("info string no legal moves");
         send("bestmove 0000");

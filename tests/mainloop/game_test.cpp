@@ -128,3 +128,33 @@ TEST_F(Game, TheComputerResignsOnce) {
     EXPECT_EQ(ply, 3);
     EXPECT_GT(shot_difference("resign.png", "after.png"), 0);
 }
+
+TEST_F(Game, ANewGameReArmsTheTimeMessage) {
+    write_file("zolt.set", "set language english\nset t_inc 0\n");
+    write_file("zolt.pos", "; -5 60000 \n[Event \"clock\"]\n\n1. e4 *\n");
+    // the first message; a new game (Ctrl+N) with a full minute; White then
+    // thinks for more than a minute: the message comes again
+    std::string s = "wait 10\nkey a\nwait 10\nkey a\nwait 10\nkey ctrl+n\nwait 61000\n" +
+                    user_move("e2", "e4") + "wait 10\nshot again.png\nkey a\nwait 10\nshot after.png\n" +
+                    "key ctrl+q\nwait 10\n";
+    script(s.c_str());
+    main_graphics();
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(ply, 1);
+    EXPECT_LE(time_left[WHITE], 0);
+    EXPECT_GT(shot_difference("again.png", "after.png", 150, 150, 490, 330), 0);
+}
+
+TEST_F(Game, OnlineHelpFollowsThePointer) {
+    write_file("zolt.set", "set language english\nset online_help on\n");
+    // on the board, elsewhere on the board, on the book window, off every area
+    std::string s = "wait 10\nkey a\nwait 10\nmove 200 200\nwait 10\nshot board.png\nmove 300 300\n"
+                    "wait 10\nshot board2.png\nmove 20 420\nwait 10\nshot book.png\nmove 600 470\n"
+                    "wait 10\nshot none.png\nquit\n";
+    script(s.c_str());
+    main_graphics();
+    const int band[4] = {0, 0, 639, 15};
+    EXPECT_EQ(shot_difference("board.png", "board2.png", band[0], band[1], band[2], band[3]), 0);
+    EXPECT_GT(shot_difference("board.png", "book.png", band[0], band[1], band[2], band[3]), 0);
+    EXPECT_GT(shot_difference("book.png", "none.png", band[0], band[1], band[2], band[3]), 0);
+}

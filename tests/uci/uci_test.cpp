@@ -186,6 +186,19 @@ TEST_F(Uci, GoAnswersWithALegalMove)
     EXPECT_EQ(ply, 2);
 }
 
+TEST_F(Uci, SearchMovesLimitTheChoice)
+{
+    uci_command("position startpos");
+    uci_command("go depth 3 searchmoves a2a3 h2h3");
+    std::string r = replies();
+    EXPECT_TRUE(r.find("bestmove a2a3") != std::string::npos ||
+                r.find("bestmove h2h3") != std::string::npos) << r;
+    uci_command("go depth 2 searchmoves e2e5");
+    r = replies();
+    EXPECT_NE(r.find("info string none of the searchmoves is legal"), std::string::npos) << r;
+    EXPECT_NE(r.find("bestmove "), std::string::npos) << r;
+}
+
 TEST_F(Uci, MateScoresAndGameEnds)
 {
     uci_command("position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");

@@ -116,7 +116,7 @@ static void readout(int d, char marker, int c)
 // ---------------------------------------------------------------------------
 // The search entry.
 
-static int  int_cmp_desc(const void* a, const void* b)
+static int int_cmp_desc(const void* a, const void* b)
 {
     const int va = val[*(const int*)a], vb = val[*(const int*)b];
     return va < vb ? 1 : (va > vb ? -1 : 0);

@@ -175,7 +175,7 @@ static void draw_widgets() {
         c.outer.x1.set(20 + 40 * i);
         c.outer.y1.set(200);
         c.create();
-        c.checked = i != 1;
+        c.checked = i == 0;   // a disabled box is also unchecked, as the set-up dialog shows it
         c.enabled = i != 2;
         c.draw();
     }

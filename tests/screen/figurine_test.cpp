@@ -14,7 +14,10 @@ class Figurines : public HeadlessScreen {
 protected:
     void SetUp() override {
         HeadlessScreen::SetUp();
-        init_all();
+        // the engine's tables are allocated once per program, as at start-up
+        static bool initialised = false;
+        if (!initialised) init_all();
+        initialised = true;
         char here[4096];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         ASSERT_EQ(chdir(ZOLT_SOURCE_DIR), 0);

@@ -375,3 +375,38 @@ TEST_F(MenuBar, ScriptLinesDriveHoverAndHotKeys) {
     EXPECT_EQ(m.choice[0], 0);
     EXPECT_EQ(m.choice[1], 2);
 }
+
+// One row carrying a check mark, a hot-key underline and a submenu arrow: the
+// pixels in the mark colour are exactly those three shapes.
+TEST_F(MenuBar, MarkShapesOfARowArePixelExact) {
+    Menu m;
+    define_test_menu(m);
+    const int path[] = {1, 1, -1};   // "Level", which has a submenu
+    m.define_hotkey(path, 'l', 2);   // underlines the 'v'
+    MenuBlock* b = m.blocks[1];
+    b->set(1, 1);
+    b->draw();
+    const int x = b->x, w = b->width, row = b->y + 1 + 16;
+    auto expected = [&](int px, int py) {
+        int dx = px - x, dy = py - row;
+        bool dot = (dx >= 5 && dx <= 7 && dy >= 3 && dy <= 9) ||
+                   (dx >= 3 && dx <= 9 && dy >= 5 && dy <= 7) ||
+                   (dx >= 4 && dx <= 8 && dy >= 4 && dy <= 8);
+        bool underline = dy == 13 && dx >= 12 + 16 && dx <= 12 + 16 + 7;
+        // two 45-degree strokes per arm, meeting at (w - 4, 6) and (w - 5, 6)
+        int ax = dx - (w - 8);   // 0 or 1 at the arm's start column
+        bool arrow = false;
+        for (int start = 0; start <= 1; start++) {
+            int k = ax - start;
+            if (k >= 0 && k <= 3 && (dy == 3 + k || dy == 9 - k)) arrow = true;
+        }
+        return dot || underline || arrow;
+    };
+    int wrong = 0;
+    for (int py = row; py < row + 16; py++)
+        for (int px = x + 1; px <= x + w - 2; px++)
+            if ((pixel(px, py) == 15) != expected(px, py) && wrong++ < 5)
+                ADD_FAILURE() << "pixel (" << px - x << ", " << py - row << ") of the row";
+    EXPECT_EQ(wrong, 0);
+    b->erase();
+}

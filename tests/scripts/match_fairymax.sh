@@ -25,10 +25,10 @@ else
 fi
 
 cd "$work"
-timeout 240 node match.mjs \
+timeout 400 node match.mjs \
   --engine name=zolt "cmd=$build/zolt" arg=-uci proto=uci option.Hash=16 \
   --engine name=fairymax "cmd=$fairymax" proto=xboard \
-  --games 2 --tc 10+0.1 --concurrency 2 --pgn games.pgn >result.txt 2>&1
+  --games 2 --tc 10+0.1 --concurrency 1 --pgn games.pgn >result.txt 2>  --games 2 --tc 10+0.1 --concurrency 2 --pgn games.pgn >result.txt 2>&11
 status=$?
 cat result.txt
 [ "$status" -eq 0 ] || { echo "FAIL: referee exit status $status"; exit 1; }

@@ -28,7 +28,7 @@ cd "$work"
 timeout 400 node match.mjs \
   --engine name=zolt "cmd=$build/zolt" arg=-uci proto=uci option.Hash=16 \
   --engine name=fairymax "cmd=$fairymax" proto=xboard \
-  --games 2 --tc 10+0.1 --concurrency 1 --pgn games.pgn >result.txt 2>  --games 2 --tc 10+0.1 --concurrency 2 --pgn games.pgn >result.txt 2>&11
+  --games 2 --tc 10+0.1 --concurrency 1 --pgn games.pgn >result.txt 2>&1
 status=$?
 cat result.txt
 [ "$status" -eq 0 ] || { echo "FAIL: referee exit status $status"; exit 1; }

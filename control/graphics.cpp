@@ -187,10 +187,12 @@ bool mouse_moved() {
 
 // ---------------------------------------------------------------- moves
 
-// The legal moves of the position, generated again after a move so that the
-// end-of-game test and the next move entry see them.
 static bool has_legal_moves() { return stp->last_move > stp->first_move; }
 
+// A game move: stored in the game record at its ply (moves stored beyond it
+// belong to no game any more) and played; the legal moves of the new
+// position are generated at once, so that the end-of-game test and the next
+// move entry see them whatever the board view draws.
 static void play_game_move(uint32_t move) {
     our_pgn_game.moves[ply] = move;
     game_playmove(move);
@@ -415,7 +417,6 @@ void main_graphics() {
             key_action(key);
             continue;
         }
-
 
         if (use_resign && we_will_resign && !resignation_shown && player_type[side ^ 1] == 1) {
             text_window(title_of(T_WARNING), lines_of(T_RESIGN));

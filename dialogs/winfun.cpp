@@ -403,6 +403,12 @@ int pgn_select() {
     open_window(w, GAME_COLUMNS, GAME_ROWS, GROUP_GAME_TITLE);
     Scroll_List list(&w, 0, GAME_ROWS, GAME_LINE_LENGTH);
     list.open(n);
+    // the current game of the file highlighted, on the first page when it
+    // is there, else as high up as the last page allows
+    if (pgn_game_nr > 0 && pgn_game_nr < n) {
+        list.scroll_to(pgn_game_nr < list.page ? 0 : pgn_game_nr);
+        list.row = pgn_game_nr - list.top;
+    }
     show_games(w, list, lines);
     for (;;) {
         if (TG_quit_requested) break;

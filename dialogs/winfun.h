@@ -17,8 +17,9 @@ const int FILESELECT_PATH_LENGTH = 159;
 char* fileselect(const char* ext);
 
 // The game selector: the 0-based index into pgn_game of the chosen game. It
-// cannot be cancelled; when input ends it returns the highlighted game, and
-// with no PGN file open it returns 0 without opening.
+// opens with the file's current game highlighted and cannot be cancelled;
+// when input ends it returns the highlighted game, and with no PGN file open
+// it returns 0 without opening.
 int   pgn_select();
 
 // The game list line of game i: the nine fields at their columns, each cut

@@ -192,3 +192,18 @@ void in_check_movegen() {
     generate_all();
     remove_illegal_moves();
 }
+
+// The moves are generated into the free slots behind the current list, so the
+// list itself stays as it is.
+bool is_generated_move(uint32_t move) {
+    Stack* s = stp;
+    const int32_t first = s->first_move, last = s->last_move;
+    if (last + MAX_PLY_MOVES > MOVELIST_SIZE) return false;
+    s->first_move = last;
+    generate_all();
+    bool found = false;
+    for (int i = s->first_move; i < s->last_move && !found; i++) found = movelist[i] == move;
+    s->first_move = first;
+    s->last_move = last;
+    return found;
+}

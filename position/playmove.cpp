@@ -8,6 +8,7 @@
 #include "position/bitboard.h"
 #include "position/board.h"
 #include "position/move.h"
+#include "position/movegen.h"
 #include "search/minimax.h"
 
 uint32_t square_piece_key[128][12][2];
@@ -488,11 +489,11 @@ bool game_playmove(uint32_t move) {
         std::printf("warning: %s \n", "the game is too long, no more moves can be played");
         return false;
     }
-    int from = move_from(move), to = move_to(move);
-    bool sane = on_board(from) && on_board(to) && from != to && board[from] != 0 &&
-                bb_test(stp->occupied[side], from) && !bb_test(stp->occupied[side], to) &&
-                board[to] != KING;
-    if (!sane) {
+    // Unmaking trusts the moving and captured codes of the word, so a word that
+    // does not describe a move of this position (a stale game record, a damaged
+    // file) would corrupt the board: only generated moves are played, and never
+    // one that takes a king (possible only where the side not to move is in check).
+    if (!is_generated_move(move) || board[move_to(move)] == KING) {
         std::printf("warning: %s \n", "move does not fit the position");
         return false;
     }

@@ -21,18 +21,29 @@ void setup_initial_position() {
     reset_clocks();
 }
 
-void setup_fischerandom() {
-    int32_t seed = 0;
-    char row[9] = "........";
-    int k = int(6 * ran1(&seed) + 1);
+// Index trunc(r * n) of one of n places. A draw that rounds up to 1.0 in
+// single precision would give n itself, one past the last place.
+static int pick_index(float r, int n) {
+    int i = int(r * n);
+    if (i >= n) i = n - 1;
+    if (i < 0) i = 0;
+    return i;
+}
+
+void random_back_rank(char row[9], float (*draw)()) {
+    for (int i = 0; i < 8; i++) row[i] = '.';
+    row[8] = 0;
+    int k = int(6 * draw() + 1);
+    if (k > 6) k = 6;
+    if (k < 1) k = 1;
     row[k] = 'K';
-    row[int(ran1(&seed) * k)] = 'R';
-    row[k + 1 + int(ran1(&seed) * (7 - k))] = 'R';
+    row[pick_index(draw(), k)] = 'R';
+    row[k + 1 + pick_index(draw(), 7 - k)] = 'R';
     for (int parity = 0; parity < 2; parity++) {
         int empty = 0;
         for (int i = parity; i < 8; i += 2)
             if (row[i] == '.') empty++;
-        int pick = int(ran1(&seed) * empty);
+        int pick = pick_index(draw(), empty);
         for (int i = parity; i < 8; i += 2) {
             if (row[i] != '.') continue;
             if (pick-- == 0) {
@@ -41,7 +52,7 @@ void setup_fischerandom() {
             }
         }
     }
-    int pick = int(3 * ran1(&seed));
+    int pick = pick_index(draw(), 3);
     for (int i = 0; i < 8; i++) {
         if (row[i] != '.') continue;
         if (pick-- == 0) {
@@ -51,6 +62,17 @@ void setup_fischerandom() {
     }
     for (int i = 0; i < 8; i++)
         if (row[i] == '.') row[i] = 'N';
+}
+
+// The next number of the program's random sequence, continued, not restarted.
+static float next_random() {
+    int32_t seed = 0;
+    return ran1(&seed);
+}
+
+void setup_fischerandom() {
+    char row[9];
+    random_back_rank(row, next_random);
 
     char fen[80];
     char* p = fen;

@@ -306,6 +306,16 @@ TEST_F(FileSelectPages, RandomInputGivesAPathOrNothing) {
                              TG_KEY_ENTER,  TG_KEY_BACKSPACE, TG_KEY_LEFT,    TG_KEY_RIGHT,
                              TG_KEY_DELETE, TG_KEY_ESCAPE,    TG_KEY_HOME,    'a',
                              '.',           '\\',             'z',            TG_KEY_F1 + 3};
+  // Work six directories down, so that the walk stays inside the scratch
+  // directory: each level holds a few files and the next level.
+  std::string level;
+  for (int depth = 0; depth < 6; depth++) {
+    level += "w" + std::to_string(depth) + "/";
+    mkdir(level.c_str(), 0755);
+    write_text_file(level + "x.pgn", "");
+    write_text_file(level + "y.pgn", "");
+  }
+  ASSERT_EQ(chdir(level.c_str()), 0);
   fill_pattern();
   std::vector<uint8_t> before = snapshot();
   int chosen = 0;
@@ -326,6 +336,9 @@ TEST_F(FileSelectPages, RandomInputGivesAPathOrNothing) {
       chosen++;
       EXPECT_EQ(strncmp(result, ".\\", 2), 0) << result;
       EXPECT_LE((int)strlen(result), FILESELECT_PATH_LENGTH);
+      int ups = 0;
+      for (const char* p = strstr(result, "..\\"); p; p = strstr(p + 3, "..\\")) ups++;
+      EXPECT_LT(ups, 6) << "left the scratch directory: " << result;
       free(result);
     }
     EXPECT_EQ(changed_pixels(before), 0) << "round " << round;

@@ -96,6 +96,29 @@ TEST_F(GameSelect, FiftyGamesPageDownThenWhatIsLeft) {
   EXPECT_EQ(run(), 0);
 }
 
+TEST_F(GameSelect, OpensOnTheCurrentGame) {
+  open_games(50);
+  pgn_game_nr = 7;                       // on the first page
+  headless_push_key(TG_KEY_DOWN);
+  headless_push_key(TG_KEY_ENTER);
+  EXPECT_EQ(run(), 8);
+
+  pgn_game_nr = 25;                      // on top of its page
+  headless_push_key(TG_KEY_UP);          // scrolls up by one
+  headless_push_key(TG_KEY_ENTER);
+  EXPECT_EQ(run(), 24);
+
+  pgn_game_nr = 45;                      // on the last page, top 30
+  push_shot("pgn_select_current");
+  headless_push_key(TG_KEY_PAGE_DOWN);   // at the bottom already: the last row
+  headless_push_key(TG_KEY_ENTER);
+  EXPECT_EQ(run(), 49);
+
+  pgn_game_nr = 50;                      // no file game current
+  headless_push_key(TG_KEY_ENTER);
+  EXPECT_EQ(run(), 0);
+}
+
 TEST_F(GameSelect, ClickHighlightsAndDoubleClickAccepts) {
   open_games(5);
   click_row(3);

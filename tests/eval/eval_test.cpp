@@ -219,3 +219,48 @@ TEST(Eval, PieceSquareSums) {
     EXPECT_EQ(pawn_square_table[0x64], 90);         // e7 for White
     EXPECT_EQ(pawn_square_table[128 + 0x14], 90);   // e2 for Black
 }
+
+TEST(Eval, PieceActivity) {
+    // rooks on the seventh (White) and second (Black) rank, bishops with own
+    // pawns on squares of their colour: c2 and e2 for the light f1 bishop,
+    // d7 and f7 for the light c8 bishop
+    set_fen("2b1k3/R2p1p2/8/8/8/8/1PP1P2r/4KB2 w - - 0 1");
+    auto control = [](const char* name) {
+        int s = 16 * (name[1] - '1') + (name[0] - 'a');
+        const Piece_List* list = stp->piece_begin[bb_test(stp->occupied[BLACK], s) ? BLACK : WHITE];
+        return int(list[piece_offset[s]].control);
+    };
+    int white = control("a7") + 100 + control("f1") - 50 * 2;
+    int black = control("h2") + 100 + control("c8") - 50 * 2;
+    EXPECT_EQ(terms().ad, white - black);
+    // the kings' own control is not counted
+    set_fen("4k3/8/8/8/3K4/8/8/8 w - - 0 1");
+    EXPECT_EQ(terms().ad, 0);
+}
+
+TEST(Eval, PieceSquareTables) {
+    set_fen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    struct Case {
+        int colour, kind;
+        const char* square;
+        int stage0, stage2;
+    } cases[] = {
+        {WHITE, 4, "a8", -500, -500}, {WHITE, 4, "a1", -100, -100}, {WHITE, 4, "h3", 10, 10},
+        {BLACK, 4, "a8", -100, -100}, {BLACK, 4, "h1", -500, -500}, {WHITE, 3, "b2", 60, 60},
+        {WHITE, 3, "d3", 30, 30},     {BLACK, 3, "g7", 60, 60},     {WHITE, 3, "a4", 40, 40},
+        {WHITE, 1, "d1", 90, 90},     {BLACK, 1, "e7", 50, 50},     {WHITE, 2, "a7", 0, 0},
+        {WHITE, 0, "g1", 200, 0},     {WHITE, 0, "c1", 150, 0},     {BLACK, 0, "g8", 200, 0},
+        {WHITE, 0, "d4", 0, 200},     {WHITE, 0, "h4", 20, 0},      {BLACK, 0, "b7", 100, 50},
+    };
+    for (const Case& c : cases) {
+        int s = 16 * (c.square[1] - '1') + (c.square[0] - 'a');
+        EXPECT_EQ(piece_square_table[c.colour][c.kind][s][0], c.stage0) << c.square;
+        EXPECT_EQ(piece_square_table[c.colour][c.kind][s][1], c.stage0) << c.square;
+        EXPECT_EQ(piece_square_table[c.colour][c.kind][s][2], c.stage2) << c.square;
+    }
+    EXPECT_EQ(pawn_square_table[0x22], 10);       // c3
+    EXPECT_EQ(pawn_square_table[0x50], 40);       // a6
+    EXPECT_EQ(pawn_square_table[0x41], 0);        // b5
+    EXPECT_EQ(pawn_square_table_end[0x47], 60);   // h5
+    EXPECT_EQ(pawn_square_table_end[128 + 0x47], 40);   // h5 for Black
+}

@@ -184,6 +184,27 @@ TEST(Setup, RandomBackRanks) {
     }
 }
 
+static float draw_zero() { return 0.0f; }
+static float draw_below_one() { return 0.99999994f; }
+static float draw_one() { return 1.0f; }
+
+TEST(Setup, RandomBackRankAtTheEndsOfTheDraws) {
+    // A draw that rounds to 1.0 still names a free place of the row.
+    struct Case {
+        float (*draw)();
+        const char* row;
+    } cases[] = {
+        {draw_zero, "RKRBBQNN"},
+        {draw_below_one, "NNQBBRKR"},
+        {draw_one, "NNQBBRKR"},
+    };
+    for (const Case& c : cases) {
+        char row[9];
+        random_back_rank(row, c.draw);
+        EXPECT_STREQ(row, c.row);
+    }
+}
+
 TEST(Board, PrintBoard) {
     engine_tables();
     ASSERT_TRUE(fen2board("4k3/8/8/8/8/8/8/4K3", "w", "-", "-", "0", "1"));

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <random>
 
+#include "control/rand.h"
 #include "tests/position/helpers.h"
 
 namespace {
@@ -132,6 +133,29 @@ TEST(MakeMove, KeyTablesAreTheSameInEveryRun) {
     EXPECT_EQ(square_piece_key[0][0][0], first);
     EXPECT_NE(square_piece_key[0][0][0], square_piece_key[0][0][1]);
     EXPECT_NE(black_key[0], 0u);
+}
+
+TEST(MakeMove, KeyTablesFollowTheDrawingOrder) {
+    engine_tables();
+    // Square by square (a1, b1, ... h8): the twelve man keys, then the
+    // en-passant key, each word from 32 draws, most significant bit first;
+    // the side key last.
+    int32_t seed = -1;
+    auto word = [&seed]() {
+        uint32_t w = 0;
+        for (int i = 0; i < 32; i++) w = 2 * w + (ran1(&seed) < 0.5f ? 1u : 0u);
+        return w;
+    };
+    int differences = 0;
+    for (int rank = 0; rank < 8; rank++)
+        for (int file = 0; file < 8; file++) {
+            int s = 16 * rank + file;
+            for (int slot = 0; slot < 12; slot++)
+                for (int w = 0; w < 2; w++) differences += square_piece_key[s][slot][w] != word();
+            for (int w = 0; w < 2; w++) differences += square_ep_key[s][w] != word();
+        }
+    for (int w = 0; w < 2; w++) differences += black_key[w] != word();
+    EXPECT_EQ(differences, 0);
 }
 
 TEST(MakeMove, CastlingRightsAndHalfMoveCounter) {
@@ -293,7 +317,30 @@ TEST(MakeMove, GameMovesThatDoNotFitAreRefused) {
     EXPECT_FALSE(game_playmove(make_move_word(sq("e7"), sq("e5"), PAWN, 0)));   // not White's man
     EXPECT_FALSE(game_playmove(make_move_word(sq("e3"), sq("e4"), PAWN, 0)));   // empty square
     EXPECT_FALSE(game_playmove(make_move_word(sq("d1"), sq("d2"), QUEEN, PAWN)));   // own man
+    // words whose codes do not match the board, a castling without the right,
+    // a move the man cannot make, and a word of no squares at all
+    legal_movegen();
+    const int first = stp->first_move, last = stp->last_move;
+    const uint32_t first_word = movelist[first];
+    for (uint32_t word : {make_move_word(sq("e2"), sq("e4"), KNIGHT, 0),
+                          make_move_word(sq("b1"), sq("c3"), KNIGHT, PAWN),
+                          make_move_word(sq("e2"), sq("e3"), PAWN, 0) | PROMOTE_QUEEN, WHITE_CASTLE_KING,
+                          make_move_word(sq("b1"), sq("b3"), KNIGHT, 0), 0xFFFFFFFFu, 0u}) {
+        EXPECT_FALSE(game_playmove(word)) << std::hex << word;
+        EXPECT_EQ(ply, 0);
+        EXPECT_TRUE(position_is_ok());
+    }
+    // the legal moves of the position are still the current list
+    EXPECT_EQ(stp->first_move, first);
+    EXPECT_EQ(stp->last_move, last);
+    EXPECT_EQ(movelist[first], first_word);
     testing::internal::GetCapturedStdout();
+    // a king may never be taken, even where the side not to move is in check
+    set_fen("4k3/8/8/8/8/8/4R3/4K3 w - - 0 1");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(game_playmove(make_move_word(sq("e2"), sq("e8"), ROOK, KING)));
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(position_is_ok());
     set_fen("4k3/8/8/8/8/8/4r3/4K3 w - - 0 1");
     testing::internal::CaptureStdout();
     EXPECT_FALSE(game_playmove(make_move_word(sq("e1"), sq("d2"), KING, 0)));   // d2 is attacked by the rook

@@ -163,3 +163,16 @@ TEST(AttackRecords, SlidersOnAnEmptyBoard) {
     EXPECT_TRUE(bb_test(b8.bb->captures, sq("a1")));
     EXPECT_EQ(__builtin_popcountll(bishop_master[sq("h8")].bits), 7);
 }
+
+TEST(Movegen, PieceMovesByTargetSquareThenListOrder) {
+    // Piece list: king, then the men in board-field order (d2 before a1).
+    // Targets come file by file, rank 1 up; the king first for a shared target.
+    set_fen("4k3/8/8/8/8/1b6/3N4/R3K3 w - - 0 1");
+    movegen();
+    Moves expected = {"Ra1-a2", "Ra1-a3", "Ra1-a4", "Ra1-a5", "Ra1-a6", "Ra1-a7", "Ra1-a8",
+                      "Nd2-b1", "Ra1-b1", "Nd2xb3", "Ra1-c1", "Nd2-c4", "Ke1-d1", "Ra1-d1",
+                      "Ke1-e2", "Nd2-e4", "Ke1-f1", "Nd2-f1", "Ke1-f2", "Nd2-f3"};
+    EXPECT_EQ(move_texts(), expected);
+    q_movegen();
+    EXPECT_EQ(move_texts(), Moves{"Nd2xb3"});
+}

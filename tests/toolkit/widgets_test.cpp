@@ -501,3 +501,44 @@ TEST_F(Widgets, SliderDestroyRestoresTheScreen) {
     s.destroy();
     EXPECT_EQ(changed_pixels(before), 0);
 }
+
+// What set_value paints on the 168-row track (rows 116..283, columns 301..314):
+// a level bar filled down to the thumb's bottom, or a thumb outlined in white
+// and filled grey when a row is left inside it.
+TEST_F(Widgets, SliderTrackPaintingFollowsTheThumbRows) {
+    struct Case {
+        bool thumb;
+        int range, first, size, top, bottom;
+    } cases[] = {
+        {true, 256, 0, 1, 116, 116},      // thinner than a row: one row high
+        {true, 10, 2, 3, 149, 199},
+        {true, 168, 10, 2, 126, 127},     // two rows: outline only
+        {true, 168, 10, 3, 126, 128},     // three rows: one grey row inside
+        {false, 10, 2, 3, 149, 199},
+        {false, 256, 255, 1, 283, 283},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.range << " " << c.first << " " << c.size);
+        Slider s;
+        make_slider(s, c.thumb);
+        s.set_range(c.range);
+        s.set_value(c.first, c.size);
+        EXPECT_EQ(s.last, c.first + c.size - 1);
+        EXPECT_EQ(s.thumb_top, c.top);
+        EXPECT_EQ(s.thumb_bottom, c.bottom);
+        int wrong = 0;
+        for (int y = s.track_top; y <= s.track_bottom; y++)
+            for (int x = 301; x <= 314; x++) {
+                int want = black;
+                if (!c.thumb) {
+                    if (y <= c.bottom) want = grey;
+                } else if (y >= c.top && y <= c.bottom) {
+                    bool edge = x == 301 || x == 314 || y == c.top || y == c.bottom;
+                    want = edge ? white : grey;
+                }
+                if (pixel(x, y) != want) wrong++;
+            }
+        EXPECT_EQ(wrong, 0);
+        s.destroy();
+    }
+}

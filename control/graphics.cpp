@@ -292,8 +292,12 @@ static void key_action(int key) {
     case TG_KEY_ALT_UP: pgn_next_game(0); break;
     case TG_KEY_ALT_DOWN: pgn_prev_game(0); break;
     default:
-        menu.do_hotkey((char)(signed char)(key & 0xFF));
-        menu_do_item();
+        // Only plain keys and Ctrl+letter are hot keys: an extended key such
+        // as Alt+W (0x111) must not act as the Ctrl+Q its low byte spells.
+        if (key > 0 && key < 256) {
+            menu.do_hotkey((char)(signed char)(key & 0xFF));
+            menu_do_item();
+        }
         break;
     }
 }

@@ -99,3 +99,18 @@ TEST_F(MainLoop, HotKeysStartANewGameAndQuit) {
     EXPECT_EQ(ply, 0);
     EXPECT_EQ(our_pgn_game.move_count, 0);
 }
+
+TEST_F(MainLoop, ExtendedKeysAreNotHotKeys) {
+    // Alt+Backspace (0x10E) and Alt+W (0x111) have the low bytes of Ctrl+N and
+    // Ctrl+Q: neither may start a new game or quit, so the second move is
+    // still played after them.
+    write_file("zolt.set", quiet_settings);
+    script("wait 10\nkey a\nwait 10\n"
+           "click 275 285\nwait 10\nclick 275 205\nwait 10\n"
+           "key alt+backspace\nwait 10\nkey alt+w\nwait 10\n"
+           "click 275 85\nwait 10\nclick 275 165\nwait 10\n"
+           "key ctrl+q\nwait 10\n");
+    main_graphics();
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(ply, 2);
+}

@@ -3,8 +3,8 @@
 # Zolt must neither send an illegal move nor lose on time. Skipped when node,
 # fairymax, the referee or its chess.js package are not to be had.
 set -u
-build="$1"
-source_dir="$2"
+build="$(cd "$1" && pwd)"
+source_dir="$(cd "$2" && pwd)"
 referee="$source_dir/../shared/tools/match"
 fairymax=/usr/games/fairymax
 skip() { echo "skipped: $1"; exit 0; }
@@ -25,14 +25,16 @@ else
 fi
 
 cd "$work"
-timeout 240 node match.mjs \
+timeout 400 node match.mjs \
   --engine name=zolt "cmd=$build/zolt" arg=-uci proto=uci option.Hash=16 \
   --engine name=fairymax "cmd=$fairymax" proto=xboard \
-  --games 2 --tc 10+0.1 --concurrency 2 --pgn games.pgn >result.txt 2>&1
+  --games 2 --tc 10+0.1 --concurrency 1 --pgn games.pgn >result.txt 2>&1
 status=$?
 cat result.txt
 [ "$status" -eq 0 ] || { echo "FAIL: referee exit status $status"; exit 1; }
-grep -q '^2 games in' result.txt || { echo "FAIL: the games did not finish"; exit 1; }
+# both games played to a result: the score line counts them
+grep -Eq '^Score of zolt vs fairymax: .* 2$' result.txt || { echo "FAIL: the games did not finish"; exit 1; }
+grep -q 'harness error' result.txt && { echo "FAIL: the referee could not run the games"; exit 1; }
 if grep -E '\(zolt\) (illegal move|loses on time|protocol error|engine died)' games.pgn result.txt; then
   echo "FAIL: Zolt broke the rules or the clock"
   exit 1

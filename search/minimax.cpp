@@ -340,6 +340,10 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
     uint32_t tmove = NO_MOVE;
     unsigned char tb = NO_BOUND;
     bool own_entry = true, locked = false;
+    // Whether alpha stands above the window's lower end because of what this
+    // node learned (a table bound, the null move or a move). A best value equal
+    // to an alpha nobody raised is a fail low, an upper bound, not an exact value.
+    bool alpha_raised = false;
     int best = -INFINITE_SCORE;
     const uint32_t* key = stp->pos_key;
     const bool hit = read_trans(entry, key, tv, tv2, td, tmove, tb, tse);
@@ -358,7 +362,10 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
         case LOWER_BOUND:
             if (td >= depth) {
                 if (tv >= beta) return tv;
-                if (tv > alpha) alpha = tv;
+                if (tv > alpha) {
+                    alpha = tv;
+                    alpha_raised = true;
+                }
                 best = tv;
                 if (td > depth) own_entry = false;
             }
@@ -403,12 +410,16 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
                 release();
                 return 0;
             }
+            // A null-move cut-off is a bound, never knowledge of the position.
             if (v >= beta) {
                 release();
-                node_bound = child_bound;
+                node_bound = EXACT;
                 return v;
             }
-            if (v > alpha) alpha = v;
+            if (v > alpha) {
+                alpha = v;
+                alpha_raised = true;
+            }
         }
     }
 
@@ -582,6 +593,9 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
             best = score;
             update_line(m);
             if (score >= beta) {
+                // The refutation only bounds this node's value: it is definite
+                // only when nothing can beat it, a mate on the next move.
+                if (node_bound == DEFINITE && score < MATE_SCORE - (ad + 1)) node_bound = EXACT;
                 killer[ad][0] = best_move;
                 killer[ad][1] = second_move;
                 if (own_entry)
@@ -590,7 +604,10 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
                     release();
                 return score;
             }
-            if (score > alpha) alpha = score;
+            if (score > alpha) {
+                alpha = score;
+                alpha_raised = true;
+            }
         }
     }
 
@@ -604,7 +621,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
     killer[ad][1] = second_move;
     if (own_entry) {
         const unsigned char flags =
-            node_bound == DEFINITE ? DEFINITE : (best == alpha ? EXACT : UPPER_BOUND);
+            node_bound == DEFINITE ? DEFINITE : (best == alpha && alpha_raised ? EXACT : UPPER_BOUND);
         write_trans(entry, key, best, best, (short)depth, best_move, flags, tse);
     } else {
         release();

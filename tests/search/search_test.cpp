@@ -160,6 +160,82 @@ TEST_F(Search, SearchLeavesThePositionAndNoMarks)
     }
 }
 
+// A draw by repetition that refutes a move only bounds the node's value: the
+// side to move may have better, so neither the node's result nor anything above
+// it may pass the draw on as settled knowledge.
+TEST_F(Search, RepetitionCutOffIsNotDefinite)
+{
+    // Black is a rook up; the knight and the black king shuffle so that ...Ke8
+    // would bring the start position back a third time
+    setup("r3k3/8/8/8/8/8/8/4K1N1 w - - 0 1");
+    const int path[][2] = {{0x06, 0x25}, {0x74, 0x73}, {0x25, 0x06}, {0x73, 0x74},
+                           {0x06, 0x25}, {0x74, 0x73}, {0x25, 0x06}};
+    for (const auto& m : path) {
+        int index;
+        ASSERT_TRUE(find_move(m[0], m[1], index));
+        ASSERT_TRUE(game_playmove(movelist[index]));
+        legal_movegen();
+    }
+    int index;
+    ASSERT_TRUE(find_move(0x73, 0x74, index));
+    const uint32_t repeat = movelist[index];
+    game_phase = 3;
+    use_null = false;
+
+    // the repetition is tried first and already reaches beta = 0
+    ad = 0;
+    cm = 0;
+    idepth = 0;
+    stop_thinking = false;
+    allow_stop_thinking = true;
+    in_pv = false;
+    for (int d = 0; d < MAX_KILLER_AD; d++) killer[d][0] = killer[d][1] = NO_MOVE;
+    killer[0][0] = repeat;
+    unsigned char b = 0;
+    EXPECT_EQ(minimax(32, -1, 0, b, true), 0);
+    EXPECT_EQ(b, EXACT);
+
+    // with the whole window the rook wins and nothing is definite
+    trans_hash.clear();
+    killer[0][0] = repeat;
+    EXPECT_GT(search_here(32, b), 1000);
+    EXPECT_EQ(b, EXACT);
+}
+
+// A node whose best move only reaches the alpha it was given has failed low:
+// its entry is an upper bound, while a best move inside the window is exact.
+TEST_F(Search, FailLowAtAlphaIsStoredAsUpperBound)
+{
+    // no captures anywhere: the one-ply values are the children's evaluations
+    setup("4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 1");
+    game_phase = 3;
+    unsigned char b;
+    const int v = search_here(16, b);
+    auto stored_flags = [](int& value) {
+        char* e;
+        int v2, se;
+        short d;
+        uint32_t m;
+        unsigned char tb = 0;
+        EXPECT_TRUE(read_trans(e, stp->pos_key, value, v2, d, m, tb, se));
+        return tb;
+    };
+    struct Case { int alpha, beta; unsigned char flags; } cases[] = {
+        {v, v + 50, UPPER_BOUND},       // best = alpha: a fail low
+        {v - 1, v + 50, EXACT},         // best just above alpha
+        {v + 10, v + 50, UPPER_BOUND},  // plainly below
+    };
+    for (const Case& c : cases) {
+        trans_hash.clear();
+        ad = 0;
+        in_pv = false;
+        EXPECT_EQ(minimax(16, c.alpha, c.beta, b, true), v);
+        int value = 0;
+        EXPECT_EQ(stored_flags(value), c.flags) << c.alpha - v;
+        EXPECT_EQ(value, v);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // extensions and the null move
 

@@ -57,8 +57,17 @@ void PGN::clear_fields() {
 }
 
 bool PGN::setup_start() const {
-  if (fen[0]) return standard_fen2board(fen);
-  setup_start_position();
+  if (!fen[0]) {
+    setup_start_position();
+    return true;
+  }
+  if (!standard_fen2board(fen)) return false;
+  // The side that has just moved cannot be in check: from such a position
+  // the engine would take the king.
+  if (stp->moved_into_check) {
+    setup_start_position();
+    return false;
+  }
   return true;
 }
 

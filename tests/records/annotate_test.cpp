@@ -68,13 +68,13 @@ TEST_F(Annotation, TextLinesOfTwoGames) {
 
 TEST_F(Annotation, ScoresAreFromWhitesSide) {
   // Black, a queen up, to move: the score is written negative
-  games({{"4k3/8/8/8/8/8/3q4/4K3 b - - 0 1", "Qd3"}, {"4k3/8/8/8/8/8/3Q4/4K3 w - - 0 1", "Qd3"}});
+  games({{"4k3/8/8/8/8/8/q7/4K3 b - - 0 1", "Qd5"}, {"4k3/Q7/8/8/8/8/8/4K3 w - - 0 1", "Qd4"}});
   ASSERT_TRUE(annotate("out.txt", 5));
   std::vector<std::string> l = lines_of(read_file("out.txt"));
   ASSERT_GE(l.size(), 3u);
-  EXPECT_EQ(l[0].substr(0, 16), "1. ... Qd3      ");
+  EXPECT_EQ(l[0].substr(0, 16), "1. ... Qd5      ");
   EXPECT_EQ(l[0][16], '-') << l[0];
-  EXPECT_EQ(l[2].substr(0, 16), "1. Qd3          ");
+  EXPECT_EQ(l[2].substr(0, 16), "1. Qd4          ");
   EXPECT_NE(l[2][16], '-') << l[2];
 }
 

@@ -109,6 +109,21 @@ TEST_F(Records, KeepsGamesWithoutAResultToken) {
   EXPECT_EQ(games[1], moves_of("e4"));
 }
 
+TEST_F(Records, FenTagWithTheSideNotToMoveInCheckIsNotAPosition) {
+  // White to move while the black king on e8 stands in check from the rook
+  // on e1: the moves cannot be replayed from there, the next game still reads.
+  write_file("check.pgn",
+             "[Event \"bad\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/8/R3K2R w - - 0 1\"]\n\n"
+             "1. Ra8# *\n\n[Event \"bad2\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/8/4R1K1 w - - 0 1\"]\n\n"
+             "1. Rxe8 *\n\n[Event \"good\"]\n\n1. e4 *\n");
+  std::vector<std::string> events;
+  std::vector<std::vector<uint32_t>> games = read_all(read_file("check.pgn"), &events);
+  ASSERT_EQ(games.size(), 3u);
+  EXPECT_EQ(games[0].size(), 1u);   // a legal position: the mate is read
+  EXPECT_TRUE(games[1].empty());    // the black king is attacked with White to move
+  EXPECT_EQ(games[2], moves_of("e4"));
+}
+
 TEST_F(Records, StartsFromTheFenTag) {
   const char* fen = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 40";
   std::string text = std::string("[Event \"end\"]\n[SetUp \"1\"]\n[FEN \"") + fen +

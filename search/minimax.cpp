@@ -456,12 +456,15 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
         int slot = -1;
         while (m == NO_MOVE && phase <= 8) {
             switch (phase) {
-            case 1: // main line move, ordered by a generation first
+            case 1: // main line move; on the main line the moves are generated
+                    // first, also where the line has ended
                 phase = 2;
-                if (in_pv && pv[cm][ad] != NO_MOVE) {
+                if (in_pv) {
                     generate();
-                    slot = find_undone(pv[cm][ad]);
-                    if (slot >= 0) m = pv[cm][ad];
+                    if (pv[cm][ad] != NO_MOVE) {
+                        slot = find_undone(pv[cm][ad]);
+                        if (slot >= 0) m = pv[cm][ad];
+                    }
                 }
                 break;
             case 2: // hash move, straight from the table when nothing is generated

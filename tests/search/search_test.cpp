@@ -256,6 +256,41 @@ TEST_F(Search, ExtensionsNeverDeepenTheChild)
             << c.depth << " " << c.check_ext << c.check << c.recapture << c.seventh;
 }
 
+// On the main line a node generates its moves before anything is searched, also
+// where the line has ended; elsewhere a cut-off by the hash move needs no
+// generation at all.
+TEST_F(Search, MainLineGeneratesBeforeTheHashMove)
+{
+    setup("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+    game_phase = 3;
+    use_null = false;
+    int index;
+    ASSERT_TRUE(find_move(0x01, 0x22, index));  // b1-c3 as the hash move
+    const uint32_t hash_move = movelist[index];
+    for (bool main_line : {true, false}) {
+        trans_hash.clear();
+        char* e;
+        int v, v2, se;
+        short d;
+        uint32_t m;
+        unsigned char tb;
+        read_trans(e, stp->pos_key, v, v2, d, m, tb, se);
+        write_trans(e, stp->pos_key, 1, 0, 0, hash_move, NO_BOUND, NO_STATIC_EVAL);
+        ad = 0;
+        cm = 0;
+        idepth = 0;
+        stop_thinking = false;
+        pv[0][0] = NO_MOVE;
+        in_pv = main_line;
+        count_movegen = 0;
+        unsigned char b;
+        // any move reaches this beta: the hash move cuts off
+        minimax(16, -INFINITE_SCORE, -500000, b, true);
+        EXPECT_EQ(count_movegen, main_line ? 1 : 0) << main_line;
+        EXPECT_EQ(killer[0][0], hash_move);
+    }
+}
+
 TEST_F(Search, NullMoveConditions)
 {
     setup("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");

@@ -252,7 +252,15 @@ const char* fen_problem(const char* board_field, const char* side_field, const c
     return nullptr;
 }
 
-bool setup_fen_line(const char* line, char* why, size_t why_size)
+bool is_standard_fen(const char* line)
+{
+    char board[100] = "", side[100] = "", castling[100] = "", ep[100] = "";
+    int n = sscanf(line, "%99s%99s%99s%99s", board, side, castling, ep);
+    if (n >= 1 && strpbrk(board, "2345678")) return true;
+    return n >= 4 && strlen(ep) == 2 && (ep[1] == '3' || ep[1] == '6');
+}
+
+bool setup_fen_line(const char* line, char* why, size_t why_size, bool standard)
 {
     char f[6][100];
     const char* field[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
@@ -263,8 +271,14 @@ bool setup_fen_line(const char* line, char* why, size_t why_size)
                                               field[5]);
     if (!problem) {
         // "-" and the half-move and move numbers default like a standard FEN
+        char plies[24] = "1";
+        if (field[5]) snprintf(plies, sizeof plies, "%s", field[5]);
+        if (standard) {
+            long moves = field[5] ? atol(field[5]) : 1;
+            snprintf(plies, sizeof plies, "%ld", 2 * (moves - 1) + (field[1][0] == 'b') + 1);
+        }
         if (!fen2board(field[0], field[1], field[2] ? field[2] : "-", field[3] ? field[3] : "-",
-                       field[4] ? field[4] : "0", field[5] ? field[5] : "1"))
+                       field[4] ? field[4] : "0", plies))
             problem = "the board field could not be read";
     }
     if (problem) {
@@ -395,7 +409,7 @@ static bool command_fen(const char* line)
     while (*rest && isspace((unsigned char)*rest)) rest++;
     while (*rest && !isspace((unsigned char)*rest)) rest++;
     char why[100];
-    if (!setup_fen_line(rest, why, sizeof why)) {
+    if (!setup_fen_line(rest, why, sizeof why, is_standard_fen(rest))) {
         printf("warning: %s \n", why);
         printf("the position is kept \n");
         return true;

@@ -85,7 +85,12 @@ const char* fen_problem(const char* board, const char* side, const char* castlin
 // A whole FEN line: the board and the side to move, then castling, en
 // passant, half-move clock and move number, which default to "- - 0 1" when
 // left out. Checked as above, then set up. False with the reason in why (if
-// not null) and the position unchanged on failure.
-bool setup_fen_line(const char* line, char* why, size_t why_size);
+// not null) and the position unchanged on failure. With standard set, the
+// move number counts full moves as everywhere outside the program (the
+// program's own form counts plies plus one).
+bool setup_fen_line(const char* line, char* why, size_t why_size, bool standard = false);
+// Whether a FEN line is in the standard form: run-length digits above 1 in
+// the board field, or an en-passant square on the third or sixth rank.
+bool is_standard_fen(const char* line);
 
 #endif

@@ -267,7 +267,7 @@ static bool setup_position(const std::string& fen, const std::string& moves, cha
                            size_t why_size)
 {
     if (fen.empty()) setup_initial_position();
-    else if (!setup_fen_line(fen.c_str(), why, why_size)) return false;
+    else if (!setup_fen_line(fen.c_str(), why, why_size, true)) return false;
     char bad[32];
     if (!play_uci_moves(moves.c_str(), bad, sizeof bad)) {
         snprintf(why, why_size, "illegal move %s", bad);

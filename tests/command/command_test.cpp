@@ -365,3 +365,29 @@ TEST_F(Command, CorrectPrintsOnlyItsFinalLine)
 }
 
 }  // namespace
+
+// The move number of a FEN counts full moves in the standard form and plies
+// plus one in the program's own form; the console's "fen" tells them apart.
+TEST(FenMoveNumbers, StandardAndOwnForms)
+{
+    init_all();
+    silent = true;
+    struct Case { const char* line; bool standard; int32_t offset; };
+    const Case cases[] = {
+        {"rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 2", true, 2},
+        {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 30", true, 59},
+        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 30", true, 58},
+        {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 30", false, 29},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(setup_fen_line(c.line, nullptr, 0, c.standard)) << c.line;
+        EXPECT_EQ(ply_offset, c.offset) << c.line;
+    }
+    EXPECT_TRUE(is_standard_fen("4k3/8/8/8/8/8/4P3/4K3 b - - 0 30"));
+    EXPECT_TRUE(is_standard_fen("k1111111/11111111/11111111/11111111/1111Pp11/11111111/11111111/K1111111 b - e3 0 1"));
+    EXPECT_FALSE(is_standard_fen("k1111111/11111111/11111111/11111111/1111P111/11111111/11111111/K1111111 b - e4 0 1"));
+    ::testing::internal::CaptureStdout();
+    do_command("fen 4k3/8/8/8/8/8/4P3/4K3 b - - 0 30");
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ply_offset, 59);
+}

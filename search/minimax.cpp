@@ -28,9 +28,12 @@ unsigned char dummy_bound = 0;
 
 void init_minimax()
 {
-    pvis = (uint32_t(*)[MAX_AD][MAX_AD])std::malloc(sizeof(uint32_t) * MAX_ROOT * MAX_AD * MAX_AD);
-    pv = (uint32_t(*)[MAX_AD])std::malloc(sizeof(uint32_t) * MAX_ROOT * MAX_AD);
-    killer = (uint32_t(*)[2])std::malloc(sizeof(uint32_t) * 2 * MAX_KILLER_AD);
+    // a second initialisation (the tests start the program many times) keeps
+    // the tables and only clears them
+    if (pvis == nullptr)
+        pvis = (uint32_t(*)[MAX_AD][MAX_AD])std::malloc(sizeof(uint32_t) * MAX_ROOT * MAX_AD * MAX_AD);
+    if (pv == nullptr) pv = (uint32_t(*)[MAX_AD])std::malloc(sizeof(uint32_t) * MAX_ROOT * MAX_AD);
+    if (killer == nullptr) killer = (uint32_t(*)[2])std::malloc(sizeof(uint32_t) * 2 * MAX_KILLER_AD);
     if (pvis == nullptr || pv == nullptr || killer == nullptr) Exit("Out of memory", 1);
     for (int c = 0; c < MAX_ROOT; c++) {
         for (int d = 0; d < MAX_AD; d++) {

@@ -154,9 +154,20 @@ static void variation(Move_Text& out, int i, const Assessment& a) {
   }
 }
 
+// A tag value with its quotes and backslashes escaped, so that the tag
+// line stays one value.
+static void put_tag(FILE* f, const char* name, const char* value) {
+  fprintf(f, "[%s \"", name);
+  for (; *value; value++) {
+    if (*value == '"' || *value == '\\') fputc('\\', f);
+    fputc(*value, f);
+  }
+  fprintf(f, "\"]\n");
+}
+
 static void annotate_pgn_game(FILE* f, PGN& game) {
   for (int i = 0; i < PGN_FIELDS; i++)
-    if (game.fields[i][0]) fprintf(f, "[%s \"%s\"]\n", pgn_field_name[i], game.fields[i]);
+    if (game.fields[i][0]) put_tag(f, pgn_field_name[i], game.fields[i]);
   fprintf(f, "[Annotator \"Zolt\"]\n");
   if (game.fen[0]) fprintf(f, "[SetUp \"1\"]\n[FEN \"%s\"]\n", game.fen);
   fprintf(f, "\n");

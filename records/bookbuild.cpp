@@ -92,8 +92,9 @@ void make_book(FILE* input) {
     while (!ended && (l = in.next_line()) != nullptr) {
       lines++;
       if (l[0] == '[') {
-        // a header without a result token before it ends the game
-        if (ply > 0 || skipping) {
+        // a header without a result token before it ends the game; so does
+        // the next game's Result tag even when this game had no moves
+        if (ply > 0 || skipping || starts_with(l, "[Result")) {
           in.unread_line();
           lines--;
           ended = true;

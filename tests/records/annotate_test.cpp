@@ -99,6 +99,20 @@ TEST_F(Annotation, PgnOutputReadsBack) {
   EXPECT_STREQ(g.fields[6], "1-0");
 }
 
+TEST_F(Annotation, PgnOutputEscapesTagValues) {
+  games({{"", "e4"}});
+  snprintf(pgn_game[0].fields[4], 21, "%s", "A \"Bo\" C\\D");
+  ASSERT_TRUE(annotate("tags.pgn", 5));
+  std::string out = read_file("tags.pgn");
+  EXPECT_NE(out.find("[White \"A \\\"Bo\\\" C\\\\D\"]\n"), std::string::npos) << out;
+  PGNS in;
+  ASSERT_TRUE(in.open("tags.pgn"));
+  PGN g;
+  ASSERT_TRUE(g.read(in));
+  EXPECT_STREQ(g.fields[4], pgn_game[0].fields[4]);
+  EXPECT_EQ(moves_of(g), moves_of(pgn_game[0]));
+}
+
 TEST_F(Annotation, OutputThatCannotBeWritten) {
   games({{"", "e4"}});
   testing::internal::CaptureStdout();

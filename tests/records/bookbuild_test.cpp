@@ -117,6 +117,25 @@ TEST_F(Records, StdinBookTakesEveryNthGame) {
   EXPECT_EQ(count_after("b3"), 0u);
 }
 
+// A game with neither moves nor a result ends at the next Result tag, so
+// the games that follow keep their places in the every-n-th count.
+TEST_F(Records, StdinBookGameWithoutMovesEndsAtTheNextResultTag) {
+  std::string text =
+      "[Event \"empty\"]\n[Result \"*\"]\n\n"
+      "[Event \"second\"]\n[Result \"*\"]\n\n1. e4 e5 *\n\n"
+      "[Event \"third\"]\n[Result \"*\"]\n\n1. d4 d5 *\n\n";
+  FILE* in = fmemopen((void*)text.data(), text.size(), "r");
+  ASSERT_NE(in, nullptr);
+  game_freq = 2;
+  testing::internal::CaptureStdout();
+  make_book(in);
+  testing::internal::GetCapturedStdout();
+  fclose(in);
+  game_freq = 1;
+  EXPECT_EQ(count_after("e4"), 0u);  // the second game is skipped
+  EXPECT_EQ(count_after("d4"), 1u);  // the third is taken
+}
+
 TEST_F(Records, StdinBookGrowsAndCountsTwentyPlies) {
   std::string text;
   for (int g = 0; g < 40; g++) {

@@ -254,9 +254,9 @@ const char* fen_problem(const char* board_field, const char* side_field, const c
 
 bool is_standard_fen(const char* line)
 {
-    char board[100] = "", side[100] = "", castling[100] = "", ep[100] = "";
-    int n = sscanf(line, "%99s%99s%99s%99s", board, side, castling, ep);
-    if (n >= 1 && strpbrk(board, "2345678")) return true;
+    char men[100] = "", mover[100] = "", castling[100] = "", ep[100] = "";
+    int n = sscanf(line, "%99s%99s%99s%99s", men, mover, castling, ep);
+    if (n >= 1 && strpbrk(men, "2345678")) return true;
     return n >= 4 && strlen(ep) == 2 && (ep[1] == '3' || ep[1] == '6');
 }
 
@@ -311,6 +311,14 @@ static void set_table_size(const char* line)
 {
     char table[80] = "", amount[80] = "";
     sscanf(line, "%*s%*s%79s%79s", table, amount);
+    const bool known = !strcmp(table, "trans_hash") || !strcmp(table, "pawn_hash") ||
+                       !strcmp(table, "book_hash");
+    int number = 0;
+    // a missing or unreadable amount would shrink the table to nothing: keep it
+    if (known && (sscanf(amount, "%d", &number) != 1 || number <= 0)) {
+        printf("warning: %s \n", "set size needs an amount of memory, e.g. 16M");
+        return;
+    }
     const int bytes = to_memory_size(amount);
     if (!strcmp(table, "trans_hash")) {
         trans_hash_size = bytes / 28;

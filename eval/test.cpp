@@ -61,9 +61,10 @@ void test_correctness()
     static const char* const stalemate[6] = {"6rk/6pp////1q//K", "w", "-", "-", "0", "1"};
     static const char* const promotion[6] = {"/2k1P1q//////4K", "w", "-", "-", "0", "1"};
 
-    if (!correctness_move_count(moves51, 51)) Exit("", 0);
-    if (!correctness_search_value(stalemate, 0, 0, "Oeps! Didn't see the draw.")) Exit("", 0);
+    // a failed check ends the program with a failure status, so that scripts see it
+    if (!correctness_move_count(moves51, 51)) Exit("", 1);
+    if (!correctness_search_value(stalemate, 0, 0, "Oeps! Didn't see the draw.")) Exit("", 1);
     if (!correctness_search_value(promotion, 201, 2000000, "Oeps! Didn't see the minor promotion."))
-        Exit("", 0);
+        Exit("", 1);
     printf("Everything is okay, as far as I can tell... :-) \n");
 }

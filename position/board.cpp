@@ -49,20 +49,25 @@ const uint8_t sqval_def[64] = {
     1, 1, 1, 1, 1, 1, 1, 1,
 };
 
+// Allocates an arena the first time and clears it on every later call, so that
+// a repeated initialisation starts from the same zeroed state without leaking.
 template <typename T>
-static T* allocate(size_t count) {
-    T* p = static_cast<T*>(std::calloc(count, sizeof(T)));
+static void allocate(T*& p, size_t count) {
+    if (p != nullptr) {
+        std::memset(static_cast<void*>(p), 0, count * sizeof(T));
+        return;
+    }
+    p = static_cast<T*>(std::calloc(count, sizeof(T)));
     if (p == nullptr) Exit("Out of memory", 0);
-    return p;
 }
 
 void init_main() {
-    bbs = allocate<Piece_Bitboards>(BBS_SIZE);
-    piece_list[WHITE] = allocate<Piece_List>(PIECE_LIST_SIZE);
-    piece_list[BLACK] = allocate<Piece_List>(PIECE_LIST_SIZE);
-    pawn_list[WHITE] = allocate<uint8_t>(PAWN_LIST_SIZE);
-    pawn_list[BLACK] = allocate<uint8_t>(PAWN_LIST_SIZE);
-    stack = allocate<Stack>(STACK_SIZE);
+    allocate(bbs, BBS_SIZE);
+    allocate(piece_list[WHITE], PIECE_LIST_SIZE);
+    allocate(piece_list[BLACK], PIECE_LIST_SIZE);
+    allocate(pawn_list[WHITE], PAWN_LIST_SIZE);
+    allocate(pawn_list[BLACK], PAWN_LIST_SIZE);
+    allocate(stack, STACK_SIZE);
     stp = stack;
     ply = 0;
     for (bool& d : debug) d = false;

@@ -15,10 +15,17 @@ char move_piece_name[256];
 uint8_t name2piece[256];
 
 void init_move() {
-    movelist = static_cast<uint32_t*>(std::calloc(MOVELIST_SIZE, sizeof(uint32_t)));
-    movedone = static_cast<uint8_t*>(std::calloc(MOVELIST_SIZE, sizeof(uint8_t)));
-    moveval = static_cast<int32_t*>(std::calloc(MOVELIST_SIZE, sizeof(int32_t)));
-    if (movelist == nullptr || movedone == nullptr || moveval == nullptr) Exit("Out of memory", 0);
+    // The move arrays are allocated once; a repeated initialisation clears them.
+    if (movelist == nullptr) {
+        movelist = static_cast<uint32_t*>(std::calloc(MOVELIST_SIZE, sizeof(uint32_t)));
+        movedone = static_cast<uint8_t*>(std::calloc(MOVELIST_SIZE, sizeof(uint8_t)));
+        moveval = static_cast<int32_t*>(std::calloc(MOVELIST_SIZE, sizeof(int32_t)));
+        if (movelist == nullptr || movedone == nullptr || moveval == nullptr) Exit("Out of memory", 0);
+    } else {
+        std::memset(movelist, 0, MOVELIST_SIZE * sizeof(uint32_t));
+        std::memset(movedone, 0, MOVELIST_SIZE * sizeof(uint8_t));
+        std::memset(moveval, 0, MOVELIST_SIZE * sizeof(int32_t));
+    }
 
     std::memset(move_piece_name, ' ', sizeof(move_piece_name));
     move_piece_name[PAWN] = ' ';

@@ -100,6 +100,24 @@ TEST_F(Command, TableSizesFollowTheAmounts)
     EXPECT_EQ(trans_hash_size, 27428);
 }
 
+TEST_F(Command, BadTableAmountsKeepTheTables)
+{
+    do_command("set size trans_hash 750K");
+    do_command("set size pawn_hash 300K");
+    const uint32_t trans_entries = trans_hash.size;
+    for (const char* line : {"set size trans_hash", "set size trans_hash lots",
+                             "set size trans_hash 0", "set size trans_hash -3M",
+                             "set size pawn_hash", "set size pawn_hash K",
+                             "set size book_hash none"}) {
+        const std::string out = run(line);
+        EXPECT_NE(out.find("warning: "), std::string::npos) << line;
+        EXPECT_EQ(trans_hash_size, 27428) << line;
+        EXPECT_EQ(trans_hash.size, trans_entries) << line;
+        EXPECT_EQ(pawn_hash_size, 23630) << line;
+        EXPECT_TRUE(trans_hash.allocated && pawn_hash.allocated) << line;
+    }
+}
+
 TEST_F(Command, OneCharacterLinesMakeTheComputerMove)
 {
     for (const char* line : {"", "e", "b", "x", "\n"}) {

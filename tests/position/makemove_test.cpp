@@ -351,3 +351,21 @@ TEST(MakeMove, GameMovesThatDoNotFitAreRefused) {
     EXPECT_FALSE(game_undomove());
     EXPECT_TRUE(position_is_ok());
 }
+
+// A second initialisation reuses the arenas (no leak) and starts them afresh.
+TEST(Arenas, RepeatedInitialisationKeepsTheSameMemory) {
+    engine_tables();
+    const void* arenas[] = {bbs, piece_list[WHITE], piece_list[BLACK], pawn_list[WHITE],
+                            pawn_list[BLACK], stack, movelist, movedone, moveval};
+    set_fen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    legal_movegen();
+    init_all();
+    const void* again[] = {bbs, piece_list[WHITE], piece_list[BLACK], pawn_list[WHITE],
+                           pawn_list[BLACK], stack, movelist, movedone, moveval};
+    for (size_t i = 0; i < sizeof arenas / sizeof arenas[0]; i++) EXPECT_EQ(arenas[i], again[i]) << i;
+    EXPECT_EQ(stp, stack);
+    EXPECT_EQ(ply, 0);
+    set_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    legal_movegen();
+    EXPECT_EQ(stp->last_move - stp->first_move, 20);
+}

@@ -502,8 +502,13 @@ bool do_command(const char* line)
     if (!strcmp(keyword, "bm")) {
         char file[80] = "";
         int first = 0, records = 0, seconds = 60;
-        if (sscanf(line, "%*s%79s%d%d%d", file, &first, &records, &seconds) < 1) {
+        const int n = sscanf(line, "%*s%79s%d%d%d", file, &first, &records, &seconds);
+        if (n < 1) {
             printf("warning: %s \n", "bm needs a file name");
+            return true;
+        }
+        if (n < 3 || records < 1) {
+            printf("warning: %s \n", "bm needs the first record and the number of records");
             return true;
         }
         benchmark(file, first, records, seconds);

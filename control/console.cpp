@@ -258,6 +258,9 @@ bool console_line(const char* line)
     const int ply_before = ply;
     char keyword[80] = "";
     sscanf(line, "%79s", keyword);
+    // there is no board view to regenerate the moves after a set-up or a
+    // take-back: "moves" and the commands after it see the legal moves
+    legal_movegen();
     if (do_command(line)) {
         const bool computer_moved =
             ply == ply_before + 1 && (!strcmp(keyword, "play") || !strcmp(keyword, "p") ||

@@ -199,10 +199,18 @@ static void apply_book()
     if (!use_book) send("info string no opening book loaded from %s", book_file.c_str());
 }
 
-static void set_tablebase_dir(const std::string& dir)
+static void set_tablebase_dir(std::string dir)
 {
-    std::string line = "set tablebase_dir " + dir;
-    do_command(line.c_str());
+    // the whole value is the path (it may hold spaces); "<empty>" is how
+    // programs send an empty string
+    if (dir == "<empty>") dir.clear();
+    if (dir.size() >= sizeof tablebase_dir) {
+        send("info string the tablebase path is longer than %d characters",
+             (int)sizeof tablebase_dir - 1);
+        use_tablebase = false;
+        return;
+    }
+    snprintf(tablebase_dir, sizeof tablebase_dir, "%s", dir.c_str());
     use_tablebase = !dir.empty() && tablebase_exists();
     if (!dir.empty() && !use_tablebase)
         send("info string no tablebases in %s (KK.tbw is missing)", dir.c_str());

@@ -194,7 +194,10 @@ static void annotate_pgn_game(FILE* f, PGN& game) {
       if (!game_playmove(game.moves[i])) break;
     }
   }
-  const char* result = pgn_is_result(game.fields[6]) ? game.fields[6] : "*";
+  // the short draw form "1/2" is written as the standard result token
+  const char* result = !strcmp(game.fields[6], "1/2")     ? "1/2-1/2"
+                       : pgn_is_result(game.fields[6]) ? game.fields[6]
+                                                       : "*";
   out.token(result);
   fprintf(f, "\n\n");
 }

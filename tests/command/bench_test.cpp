@@ -73,6 +73,11 @@ TEST_F(Bench, MissingFileIsReported)
 {
     EXPECT_EQ(run("bm /nonexistent/suite.epd 0 1"), "warning: cannot open /nonexistent/suite.epd \n");
     EXPECT_EQ(run("bm"), "warning: bm needs a file name \n");
+    // without a count nothing would be searched: say so instead
+    for (const char* args : {"", " 0", " 0 0", " 0 -2"})
+        EXPECT_EQ(run("bm " + data("suite.epd") + args),
+                  "warning: bm needs the first record and the number of records \n")
+            << args;
 }
 
 TEST_F(Bench, SpeedPrintsFourLines)

@@ -110,6 +110,11 @@ TEST_F(Annotation, PgnOutputEscapesTagValues) {
   PGN g;
   ASSERT_TRUE(g.read(in));
   EXPECT_STREQ(g.fields[4], pgn_game[0].fields[4]);
+  // the short draw form of the Result field ends the move text as 1/2-1/2
+  snprintf(pgn_game[0].fields[6], 21, "%s", "1/2");
+  ASSERT_TRUE(annotate("draw.pgn", 5));
+  out = read_file("draw.pgn");
+  EXPECT_EQ(out.substr(out.size() - 10), " 1/2-1/2\n\n") << out;
   EXPECT_EQ(moves_of(g), moves_of(pgn_game[0]));
 }
 

@@ -119,6 +119,28 @@ TEST_F(Records, StdinBookTakesEveryNthGame) {
 
 // A game with neither moves nor a result ends at the next Result tag, so
 // the games that follow keep their places in the every-n-th count.
+// The progress and report lines of the PGN and standard-input builders.
+TEST_F(Records, BuilderProgressLines) {
+  write_file("two.pgn", "1. e4 e5 *\n\n1. d4 d5 *\n");
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(make_book_pgn("two.pgn"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "      1 \r      2 \r\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "hash: 0 hits   1.0 steps/write   no reads   load 0% \n");
+
+  std::string text = "[Result \"*\"]\n\n1. e4 e5 *\n\n[Result \"*\"]\n\n1. d4 d5 *\n";
+  FILE* in = fmemopen((void*)text.data(), text.size(), "r");
+  ASSERT_NE(in, nullptr);
+  testing::internal::CaptureStdout();
+  make_book(in);
+  std::string out = testing::internal::GetCapturedStdout();
+  fclose(in);
+  EXPECT_EQ(out.substr(0, out.find("hash: ")),
+            "number of games processed (scanned/proccessed) \n0/0 \r1/1 \r2/2 \r\n");
+  EXPECT_EQ(count_after("d4 d5"), 1u);
+}
+
 TEST_F(Records, StdinBookGameWithoutMovesEndsAtTheNextResultTag) {
   std::string text =
       "[Event \"empty\"]\n[Result \"*\"]\n\n"

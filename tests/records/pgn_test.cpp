@@ -317,6 +317,25 @@ TEST_F(Records, EmptyResultAndWrapping) {
   EXPECT_GT(lines, 3);
 }
 
+// The break points: a number token may not pass column 78, a move token
+// may reach column 79; the result follows the last move without a check.
+TEST_F(Records, WrapsNumbersAt78AndMovesAt79) {
+  PGN g;
+  std::vector<uint32_t> m = moves_of("Nf3 Nf6 Ng1 Ng8");
+  g.move_count = 80;
+  for (int i = 0; i < 80; i++) g.moves[i] = m[i % 4];
+  snprintf(g.fields[6], PGN_FIELD_LENGTH + 1, "%s", "1/2-1/2");
+  EXPECT_EQ(saved(g),
+            "[Result \"1/2-1/2\"] \n\n"
+            "1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8 5. Nf3 Nf6 6. Ng1 Ng8 7. Nf3 Nf6 \n"
+            "8. Ng1 Ng8 9. Nf3 Nf6 10. Ng1 Ng8 11. Nf3 Nf6 12. Ng1 Ng8 13. Nf3 Nf6 14. Ng1 \n"
+            "Ng8 15. Nf3 Nf6 16. Ng1 Ng8 17. Nf3 Nf6 18. Ng1 Ng8 19. Nf3 Nf6 20. Ng1 Ng8 \n"
+            "21. Nf3 Nf6 22. Ng1 Ng8 23. Nf3 Nf6 24. Ng1 Ng8 25. Nf3 Nf6 26. Ng1 Ng8 27. Nf3 \n"
+            "Nf6 28. Ng1 Ng8 29. Nf3 Nf6 30. Ng1 Ng8 31. Nf3 Nf6 32. Ng1 Ng8 33. Nf3 Nf6 \n"
+            "34. Ng1 Ng8 35. Nf3 Nf6 36. Ng1 Ng8 37. Nf3 Nf6 38. Ng1 Ng8 39. Nf3 Nf6 40. Ng1 \n"
+            "Ng8 1/2-1/2 \n\n");
+}
+
 TEST_F(Records, ReadsOldShortNotation) {
   // the short screen forms older files hold: castling without dashes, a
   // promotion without '=', en passant as the bare square

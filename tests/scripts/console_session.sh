@@ -40,4 +40,10 @@ grep -q 'A B C D' "$out" && fail "a line after quit was carried out"
 # the end of input ends the console like quit
 printf 'perft 1\n' | timeout 20 "$zolt" -console >"$out" 2>&1 || fail "end of input"
 grep -q '^nodes 20$' "$out" || fail "perft 1"
+# "moves" lists the legal moves of the position in front of it: at the
+# start, after a FEN set-up and after a take-back
+printf '%s\n' 'moves' 'fen 7k/8/8/8/8/8/8/K7 w - - 0 1' 'moves' 'new' 'e2e4' 'back' 'moves' 'quit' |
+  timeout 20 "$zolt" -console >"$out" 2>&1 || fail "moves session"
+[ "$(grep -c 'Ng1-f3' "$out")" -eq 2 ] || fail "no moves listed at the start or after a take-back"
+grep -q '^Ka1-a2 Ka1-b1 Ka1-b2 *$' "$out" || fail "no moves listed after a FEN set-up"
 echo "console session: ok"

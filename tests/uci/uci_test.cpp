@@ -10,6 +10,7 @@
 #include "control/console.h"
 #include "control/main.h"
 #include "control/uci.h"
+#include "eval/tb.h"
 #include "position/board.h"
 #include "position/move.h"
 #include "position/movegen.h"
@@ -229,6 +230,32 @@ TEST_F(Uci, Options)
     uci_command("frobnicate");
     EXPECT_EQ(replies(), "info string unknown command frobnicate\n");
     EXPECT_FALSE(uci_command("quit"));
+}
+
+TEST_F(Uci, TablebaseDirIsTheWholeValue)
+{
+    char pattern[] = "/tmp/zolt tb XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    FILE* marker = fopen((dir + "/KK.tbw").c_str(), "wb");
+    ASSERT_NE(marker, nullptr);
+    fclose(marker);
+
+    uci_command(("setoption name TablebaseDir value " + dir).c_str());
+    EXPECT_STREQ(tablebase_dir, dir.c_str());
+    EXPECT_TRUE(use_tablebase);
+    EXPECT_EQ(replies(), "");
+
+    uci_command("setoption name TablebaseDir value <empty>");
+    EXPECT_STREQ(tablebase_dir, "");
+    EXPECT_FALSE(use_tablebase);
+
+    uci_command(("setoption name TablebaseDir value " + std::string(100, 'x')).c_str());
+    EXPECT_NE(replies().find("info string the tablebase path is longer"), std::string::npos);
+    EXPECT_FALSE(use_tablebase);
+
+    remove((dir + "/KK.tbw").c_str());
+    rmdir(dir.c_str());
 }
 
 }  // namespace

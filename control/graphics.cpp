@@ -77,6 +77,13 @@ static void settings_line(const std::string& line, int number) {
         printf("warning: %s line %d is too long and was skipped \n", settings_file_name, number);
         return;
     }
+    // A NUL byte would cut the text short ("#\0" would reach the interpreter as
+    // "#", a one-character line that makes the computer move): not a setting.
+    if (line.find('\0') != std::string::npos) {
+        printf("warning: %s line %d not understood: %s \n", settings_file_name, number,
+               line.c_str());
+        return;
+    }
     std::string command = line + "\n";
     if (!do_command(command.c_str()) && line[0] != '#' && !quit)
         printf("warning: %s line %d not understood: %s \n", settings_file_name, number,

@@ -5,6 +5,7 @@
 #include "control/language.h"
 #include "dialogs/options.h"
 #include "eval/tb.h"
+#include "position/board.h"
 #include "program_fixture.h"
 #include "search/time.h"
 
@@ -157,6 +158,24 @@ TEST_F(Settings, BadLinesAreSkippedAndTheRestIsCarriedOut) {
     EXPECT_NE(out.find("line 2 not understood"), std::string::npos) << out;
     EXPECT_NE(out.find("not a boolean"), std::string::npos) << out;
     EXPECT_NE(out.find("line 4 is too long"), std::string::npos) << out;
+}
+
+// A damaged file with a NUL byte after a line's first character must not
+// reach the interpreter as a one-character line, which would make the
+// computer play a move while the settings load.
+TEST_F(Settings, LineWithANulByteIsSkipped) {
+    define_menu();
+    default_settings();
+    int plies = ply;
+    const char text[] = "#\0\nset bell off\ne\0x\n";
+    write_file("zolt.set", std::string(text, sizeof text - 1));
+    testing::internal::CaptureStdout();
+    load_settings();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ply, plies);
+    EXPECT_FALSE(use_bell);
+    EXPECT_NE(out.find("line 1 not understood"), std::string::npos) << out;
+    EXPECT_NE(out.find("line 3 not understood"), std::string::npos) << out;
 }
 
 TEST_F(Settings, MissingFileAsksForTheLanguageAndWritesIt) {

@@ -204,6 +204,41 @@ __attribute__((always_inline)) static inline void prefetch_child(uint32_t m)
 // ---------------------------------------------------------------------------
 // Quiescence search.
 
+// Mate values count plies from the root of the search that found them. The
+// table keeps them counted from the position itself, so that a later search,
+// or another path of this one, that meets the position at another distance
+// reads the mate at its true distance.
+static const int MATE_BOUND = MATE_SCORE - 1000;
+
+static int to_table(int v)
+{
+    if (v > MATE_BOUND && v <= MATE_SCORE) return v + ad;
+    if (v < -MATE_BOUND && v >= -MATE_SCORE) return v - ad;
+    return v;
+}
+
+static int from_table(int v)
+{
+    if (v > MATE_BOUND && v <= MATE_SCORE + 1000) return v - ad;
+    if (v < -MATE_BOUND && v >= -MATE_SCORE - 1000) return v + ad;
+    return v;
+}
+
+static bool probe_table(char*& entry, const uint32_t* key, int& value, int& value2, short& depth,
+                        uint32_t& move, unsigned char& flags, int& static_eval)
+{
+    if (!read_trans(entry, key, value, value2, depth, move, flags, static_eval)) return false;
+    value = from_table(value);
+    value2 = from_table(value2);
+    return true;
+}
+
+static void store_table(char*& entry, const uint32_t* key, int value, int value2, short depth,
+                        uint32_t move, unsigned char flags, int static_eval)
+{
+    write_trans(entry, key, to_table(value), to_table(value2), depth, move, flags, static_eval);
+}
+
 int q_search(int alpha, int beta, bool first)
 {
     if (first) count_lnodes++;
@@ -219,7 +254,7 @@ int q_search(int alpha, int beta, bool first)
         short td = 0;
         uint32_t tmove = NO_MOVE;
         unsigned char tb = NO_BOUND;
-        if (read_trans(entry, stp->pos_key, tv, tv2, td, tmove, tb, tse)) {
+        if (probe_table(entry, stp->pos_key, tv, tv2, td, tmove, tb, tse)) {
             if (tb & ON_PATH) {
                 if (ad <= 3) std::fprintf(search_output(), "q() hmmm... ad=%d bound=%d \n", ad, tb);
                 return 0;
@@ -349,7 +384,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
     bool alpha_raised = false;
     int best = -INFINITE_SCORE;
     const uint32_t* key = stp->pos_key;
-    const bool hit = read_trans(entry, key, tv, tv2, td, tmove, tb, tse);
+    const bool hit = probe_table(entry, key, tv, tv2, td, tmove, tb, tse);
     if (hit) {
         if (tb & ON_PATH) {
             if (ad <= 3) std::fprintf(search_output(), "hmmm... ad=%d bound=%d \n", ad, tb);
@@ -386,10 +421,10 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
             std::fprintf(search_output(), "Strange bound... %d \n", tb);
             break;
         }
-        write_trans(entry, key, tv, tv2, (short)depth, tmove, (unsigned char)(tb | ON_PATH), tse);
+        store_table(entry, key, tv, tv2, (short)depth, tmove, (unsigned char)(tb | ON_PATH), tse);
         locked = true;
     } else if (entry != nullptr && trans_hash.timestamp_count[trans_hash.timestamp] < trans_hash.limit) {
-        write_trans(entry, key, 1, 0, (short)depth, NO_MOVE, ON_PATH, NO_STATIC_EVAL);
+        store_table(entry, key, 1, 0, (short)depth, NO_MOVE, ON_PATH, NO_STATIC_EVAL);
         locked = true;
     } else {
         own_entry = false;
@@ -398,7 +433,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
     // Every return below first gives the entry back: rewritten as it was read,
     // which removes the path mark (the final store of an owned entry replaces it).
     auto release = [&]() {
-        if (locked) write_trans(entry, key, tv, tv2, td, tmove, tb, tse);
+        if (locked) store_table(entry, key, tv, tv2, td, tmove, tb, tse);
     };
 
     // null move
@@ -605,7 +640,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
                 killer[ad][0] = best_move;
                 killer[ad][1] = second_move;
                 if (own_entry)
-                    write_trans(entry, key, score, tv2, (short)depth, best_move, LOWER_BOUND, tse);
+                    store_table(entry, key, score, tv2, (short)depth, best_move, LOWER_BOUND, tse);
                 else
                     release();
                 return score;
@@ -628,7 +663,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
     if (own_entry) {
         const unsigned char flags =
             node_bound == DEFINITE ? DEFINITE : (best == alpha && alpha_raised ? EXACT : UPPER_BOUND);
-        write_trans(entry, key, best, best, (short)depth, best_move, flags, tse);
+        store_table(entry, key, best, best, (short)depth, best_move, flags, tse);
     } else {
         release();
     }

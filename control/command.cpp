@@ -256,8 +256,14 @@ bool is_standard_fen(const char* line)
 {
     char men[100] = "", mover[100] = "", castling[100] = "", ep[100] = "";
     int n = sscanf(line, "%99s%99s%99s%99s", men, mover, castling, ep);
-    if (n >= 1 && strpbrk(men, "2345678")) return true;
-    return n >= 4 && strlen(ep) == 2 && (ep[1] == '3' || ep[1] == '6');
+    // the en-passant field names the square passed over (standard) or the pawn
+    if (n >= 4 && strlen(ep) == 2) return ep[1] == '3' || ep[1] == '6';
+    // castling: the program writes the queen side first
+    if (n >= 3 && (strstr(castling, "QK") || strstr(castling, "qk"))) return false;
+    if (n >= 3 && (strstr(castling, "KQ") || strstr(castling, "kq"))) return true;
+    // an empty rank left out ("//") is the program's own short form
+    if (strstr(men, "//") || men[0] == '/' || (men[0] && men[strlen(men) - 1] == '/')) return false;
+    return true;
 }
 
 bool setup_fen_line(const char* line, char* why, size_t why_size, bool standard)

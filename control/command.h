@@ -89,8 +89,11 @@ const char* fen_problem(const char* board, const char* side, const char* castlin
 // move number counts full moves as everywhere outside the program (the
 // program's own form counts plies plus one).
 bool setup_fen_line(const char* line, char* why, size_t why_size, bool standard = false);
-// Whether a FEN line is in the standard form: run-length digits above 1 in
-// the board field, or an en-passant square on the third or sixth rank.
+// Whether a FEN line is in the standard form, as far as its fields tell: an
+// en-passant square on the third or sixth rank (the program's own form names
+// the pawn on the fourth or fifth), castling written "KQkq" rather than
+// "QKqk", no empty rank left out of the board field; a line that shows
+// neither form is taken as standard.
 bool is_standard_fen(const char* line);
 
 #endif

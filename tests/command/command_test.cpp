@@ -401,9 +401,17 @@ TEST(FenMoveNumbers, StandardAndOwnForms)
         ASSERT_TRUE(setup_fen_line(c.line, nullptr, 0, c.standard)) << c.line;
         EXPECT_EQ(ply_offset, c.offset) << c.line;
     }
-    EXPECT_TRUE(is_standard_fen("4k3/8/8/8/8/8/4P3/4K3 b - - 0 30"));
-    EXPECT_TRUE(is_standard_fen("k1111111/11111111/11111111/11111111/1111Pp11/11111111/11111111/K1111111 b - e3 0 1"));
-    EXPECT_FALSE(is_standard_fen("k1111111/11111111/11111111/11111111/1111P111/11111111/11111111/K1111111 b - e4 0 1"));
+    struct Form { const char* line; bool standard; };
+    const Form forms[] = {
+        {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 30", true},
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", true},
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b QKqk e4 0 2", false},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w QKqk - 0 1", false},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", true},
+        {"6rk/6pp////1q//K w - - 0 1", false},
+        {"k1111111/11111111/11111111/11111111/1111P111/11111111/11111111/K1111111 b - e4 0 1", false},
+    };
+    for (const Form& f : forms) EXPECT_EQ(is_standard_fen(f.line), f.standard) << f.line;
     ::testing::internal::CaptureStdout();
     do_command("fen 4k3/8/8/8/8/8/4P3/4K3 b - - 0 30");
     ::testing::internal::GetCapturedStdout();

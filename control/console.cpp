@@ -305,6 +305,20 @@ int console_main()
     search_input_hook = console_poll;
     char line[512];
     while (!quit && fgets(line, sizeof line, stdin)) {
+        // A line longer than the buffer is refused whole: its tail must not
+        // become a command of its own (a bare line end would make the
+        // computer move).
+        const size_t n = strlen(line);
+        if (n == sizeof line - 1 && line[n - 1] != '\n') {
+            int c = fgetc(stdin);
+            if (c != EOF && c != '\n') {
+                while (c != EOF && c != '\n') c = fgetc(stdin);
+                printf("warning: line too long (at most %d characters), ignored \n",
+                       int(sizeof line - 1));
+                fflush(stdout);
+                continue;
+            }
+        }
         if (!console_line(line)) break;
     }
     search_input_hook = nullptr;

@@ -98,6 +98,17 @@ TEST_F(Search, MateScoresCountPliesFromTheRoot)
     EXPECT_EQ(b, DEFINITE);
 }
 
+TEST_F(Search, MateFromTheTableCountsFromTheNewRoot)
+{
+    // the first search stores the position after 1. Kb6 Kb8 two plies below
+    // its root; met again as a root, it is a mate on the next move
+    setup("k7/8/2K5/8/8/8/8/7R w - - 0 1");
+    unsigned char b;
+    EXPECT_EQ(search_here(64, b), 999999 - 3);
+    setup("1k6/8/1K6/8/8/8/8/7R w - - 0 2");
+    EXPECT_EQ(search_here(64, b), 999999 - 1);
+}
+
 TEST_F(Search, AllMovesIllegalIsStalemateAndDefinite)
 {
     // the black king's three pseudo-legal moves all walk into the queen

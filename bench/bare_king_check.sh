@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# Run by hand: bash bench/bare_king_check.sh BUILD_DIR SOURCE_DIR (it plays real games
+# and depends on timing, so it is not part of the test suite).
 # Zolt against Stockfish through the match referee from bare-king endings
 # (K+Q v K, K+R v K), each played with both colours: the side with the extra
 # piece must mate every time. A draw by repetition or by the fifty-move rule

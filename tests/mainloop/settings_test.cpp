@@ -167,8 +167,8 @@ TEST_F(Settings, LineWithANulByteIsSkipped) {
     define_menu();
     default_settings();
     int plies = ply;
-    const char text[] = "#\0\nset bell off\ne\0x\n";
-    write_file("zolt.set", std::string(text, sizeof text - 1));
+    const char contents[] = "#\0\nset bell off\ne\0x\n";
+    write_file("zolt.set", std::string(contents, sizeof contents - 1));
     testing::internal::CaptureStdout();
     load_settings();
     std::string out = testing::internal::GetCapturedStdout();

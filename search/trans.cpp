@@ -42,10 +42,10 @@ int fit_entries(int n, int entry_size)
     return (int)(most < INT32_MAX ? most : INT32_MAX);
 }
 
-void Trans_Hash::make(int n)
+void Stamped_Table::make_entries(int n, int entry_size)
 {
     del();
-    n = fit_entries(n, TRANS_ENTRY_SIZE);
+    n = fit_entries(n, entry_size);
     if (n < 3) n = 3;
     size = (uint32_t)prime_le_eq(n);
     limit = (uint32_t)(size * 0.7);
@@ -53,13 +53,13 @@ void Trans_Hash::make(int n)
     second_modulus = (uint32_t)prime_le((int32_t)size);
     first_magic = mod_magic(first_modulus);
     second_magic = mod_magic(second_modulus);
-    table = allocate_table((size_t)size * TRANS_ENTRY_SIZE);
+    table = allocate_table((size_t)size * entry_size);
     if (table == nullptr) Exit("Out of memory", 1);
-    clear();
+    clear_entries(entry_size);
     allocated = true;
 }
 
-void Trans_Hash::del()
+void Stamped_Table::del()
 {
     if (!allocated) return;
     std::free(table);
@@ -67,31 +67,31 @@ void Trans_Hash::del()
     allocated = false;
 }
 
-void Trans_Hash::clear()
+void Stamped_Table::clear_entries(int entry_size)
 {
     timestamp = 0;
     for (uint32_t& c : timestamp_count) c = 0;
-    if (table != nullptr) std::memset(table, 0, (size_t)size * TRANS_ENTRY_SIZE);
+    if (table != nullptr) std::memset(table, 0, (size_t)size * entry_size);
     used = 0;
     writes = reads = write_steps = read_steps = hits = 0;
 }
 
-void Trans_Hash::inc_timestamp() { timestamp = (timestamp + 1) % 16; }
+void Stamped_Table::inc_timestamp() { timestamp = (timestamp + 1) % 16; }
 
-double Trans_Hash::fill()
+double Stamped_Table::fill()
 {
     if (size == 0) return 0.0;
     return timestamp_count[timestamp] * 100.0 / size;
 }
 
-void Trans_Hash::report()
+void Stamped_Table::report()
 {
     std::printf("hash: %d hits   ", (int)hits);
     if (writes > 0) std::printf("%.1f steps/write   ", (double)write_steps / writes);
     else std::printf("no writes   ");
     if (reads > 0) std::printf("%.1f steps/read   ", (double)read_steps / reads);
     else std::printf("no reads   ");
-    std::printf("load %.0f%% \n", size ? timestamp_count[timestamp] * 100.0 / size : 0.0);
+    std::printf("load %.0f%% \n", fill());
     for (int i = 0; i < 16; i++) std::printf("%d ", (int)timestamp_count[(timestamp + i) % 16]);
     std::printf("\n");
 }

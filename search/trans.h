@@ -27,13 +27,12 @@ inline uint32_t fast_mod(uint32_t a, uint64_t magic, uint32_t d)
 // An entry whose key words are both 0 is empty.
 const int TRANS_ENTRY_SIZE = 28;
 
-// The transposition table: open addressing with 16 search stamps. A probe
-// never hands out an entry of the current search that holds another position,
-// and the search keeps at most `limit` (70 %) of the entries on the current
-// stamp, so probe runs stay short and always end.
-class Trans_Hash {
+// What every stamped open-addressing table shares (the transposition table
+// and the pawn hash): the entries, the 16 search stamps, the two probe moduli
+// and the statistics of the report line.
+class Stamped_Table {
 public:
-    char*    table = nullptr;          // the entries, size x 28 bytes
+    char*    table = nullptr;          // the entries, size x entry size bytes
     uint32_t size = 0;                 // number of entries
     uint32_t limit = 0;                // most entries that may carry the current stamp
     uint32_t timestamp = 0;            // stamp of the current search, 0..15
@@ -42,7 +41,7 @@ public:
     uint32_t first_modulus = 0;        // modulus of the first probe (= size)
     uint32_t second_modulus = 0;       // modulus of the probe restart
     bool     allocated = false;        // table is held
-    uint32_t writes = 0;               // write_trans calls since the last clear
+    uint32_t writes = 0;               // writes since the last clear
     uint32_t reads = 0;                // probes
     uint32_t write_steps = 0;          // entries examined by writes
     uint32_t read_steps = 0;           // entries examined by reads
@@ -50,12 +49,24 @@ public:
     uint64_t first_magic = 0;          // fast_mod constants of the two moduli
     uint64_t second_magic = 0;
 
-    void   make(int n);
     void   del();
-    void   clear();
     void   inc_timestamp();
     double fill();
     void   report();
+
+protected:
+    void   make_entries(int n, int entry_size);   // sized by the prime rule, then cleared
+    void   clear_entries(int entry_size);
+};
+
+// The transposition table: open addressing with 16 search stamps. A probe
+// never hands out an entry of the current search that holds another position,
+// and the search keeps at most `limit` (70 %) of the entries on the current
+// stamp, so probe runs stay short and always end.
+class Trans_Hash : public Stamped_Table {
+public:
+    void   make(int n) { make_entries(n, TRANS_ENTRY_SIZE); }
+    void   clear() { clear_entries(TRANS_ENTRY_SIZE); }
     char*  address_r(const uint32_t key[2], bool& found);
     void   check();
 };

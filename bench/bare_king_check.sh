@@ -9,24 +9,12 @@
 set -u
 build="$1"
 source_dir="$2"
-referee="$source_dir/../shared/tools/match"
 skip() { echo "skipped: $1"; exit 0; }
 stockfish=/usr/games/stockfish
-command -v node >/dev/null || skip "node not found"
 [ -x "$stockfish" ] || skip "stockfish not installed"
-[ -f "$referee/match.mjs" ] || skip "match referee not found"
-
+source "$source_dir/tests/scripts/lib/referee.sh"
 work="$build/uci_converts_mates"
-rm -rf "$work"
-mkdir -p "$work"
-cp -r "$referee/." "$work/"
-if [ -d "$HOME/match/node_modules/chess.js" ]; then
-  cp -r "$HOME/match/node_modules" "$work/"
-else
-  command -v npm >/dev/null || skip "npm not found"
-  (cd "$work" && timeout 120 npm install --no-audit --no-fund --silent >/dev/null 2>&1) ||
-    skip "chess.js could not be installed"
-fi
+prepare_referee "$work"
 
 cat >"$work/endings.txt" <<'POS'
 8/8/8/4k3/8/8/8/R3K3 w - - 0 1 # KRK

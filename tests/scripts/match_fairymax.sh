@@ -5,24 +5,12 @@
 set -u
 build="$(cd "$1" && pwd)"
 source_dir="$(cd "$2" && pwd)"
-referee="$source_dir/../shared/tools/match"
 fairymax=/usr/games/fairymax
 skip() { echo "skipped: $1"; exit 0; }
-command -v node >/dev/null || skip "node not found"
 [ -x "$fairymax" ] || skip "fairymax not installed"
-[ -f "$referee/match.mjs" ] || skip "match referee not found"
-
+source "$source_dir/tests/scripts/lib/referee.sh"
 work="$build/match_fairymax"
-rm -rf "$work"
-mkdir -p "$work"
-cp -r "$referee/." "$work/"
-if [ -d "$HOME/match/node_modules/chess.js" ]; then
-  cp -r "$HOME/match/node_modules" "$work/"
-else
-  command -v npm >/dev/null || skip "npm not found"
-  (cd "$work" && timeout 120 npm install --no-audit --no-fund --silent >/dev/null 2>&1) ||
-    skip "chess.js could not be installed"
-fi
+prepare_referee "$work"
 
 cd "$work"
 timeout 400 node match.mjs \

@@ -165,28 +165,35 @@ static bool class_for_owner(int o, const char*& name, int& index)
 
     unsigned char K = to_64(po_begin[0].square);
     unsigned char k = to_64(pu_begin[0].square);
+    // The files of classes with pawns hold positions whose owner is White,
+    // pawns moving up the board; a position owned by Black is read with its
+    // ranks mirrored.
+    const unsigned char flip = o == BLACK ? 56 : 0;
+    const auto pawn_sq = [&](int s, int i) { return (unsigned char)(to_64(stp->pawn_begin[s][i]) ^ flip); };
 
-    if (Po == 1 && Pu == 1) {
-        if (po == 1 && pu == 0) {
-            unsigned char p = to_64(stp->pawn_begin[o][0]);
+    if (Po == 1 && Pu == 1 && pu == 0 && (po == 1 || po == 2)) {
+        K ^= flip;
+        k ^= flip;
+        if (po == 1) {
+            unsigned char p = pawn_sq(o, 0);
             reflect_x(p, k, K);
             name = "KPK";
             index = (k * 32 + f32(p)) * 64 + K;
             return true;
         }
-        if (po == 2 && pu == 0) {
-            unsigned char p1 = to_64(stp->pawn_begin[o][0]);
-            unsigned char p2 = to_64(stp->pawn_begin[o][1]);
-            if (p2 < p1) {
-                unsigned char t = p1;
-                p1 = p2;
-                p2 = t;
-            }
-            reflect_x(p1, p2, k, K);
-            name = "KPPK";
-            index = ((k * 32 + f32(p2)) * 64 + p1) * 64 + K;
-            return true;
+        unsigned char p1 = pawn_sq(o, 0);
+        unsigned char p2 = pawn_sq(o, 1);
+        if (p2 < p1) {
+            unsigned char t = p1;
+            p1 = p2;
+            p2 = t;
         }
+        // p2 is the key: its term has room for files a-d only, p1's for
+        // the whole board
+        reflect_x(p2, p1, k, K);
+        name = "KPPK";
+        index = ((k * 32 + f32(p2)) * 64 + p1) * 64 + K;
+        return true;
     }
     if (po == 0 && pu == 0) {
         if (Po == 2 && Pu == 1) {
@@ -229,18 +236,20 @@ static bool class_for_owner(int o, const char*& name, int& index)
             return true;
         }
     }
-    if (Po == 2 && Pu == 1) {
+    if (Po == 2 && Pu == 1 && po + pu == 1) {
         const unsigned char x = po_begin[1].code;
-        unsigned char X = to_64(po_begin[1].square);
+        unsigned char X = (unsigned char)(to_64(po_begin[1].square) ^ flip);
+        K ^= flip;
+        k ^= flip;
         if (po == 1 && pu == 0) {
-            unsigned char p = to_64(stp->pawn_begin[o][0]);
+            unsigned char p = pawn_sq(o, 0);
             reflect_x(p, k, X, K);
             name = pawn_piece_names[piece_order(x)];
             index = ((k * 32 + f32(p)) * 64 + X) * 64 + K;
             return true;
         }
         if (po == 0 && pu == 1) {
-            unsigned char p = to_64(stp->pawn_begin[u][0]);
+            unsigned char p = pawn_sq(u, 0);
             reflect_x(p, k, X, K);
             name = piece_pawn_names[piece_order(x)];
             index = ((f32(p) * 64 + k) * 64 + X) * 64 + K;

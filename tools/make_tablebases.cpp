@@ -273,6 +273,7 @@ struct Class_Def {
     int same_a = -1, same_b = -1;  // two slots holding identical men
     std::vector<std::string> needs;  // classes reached by a capture or promotion
     size_t size = 1;    // cells per side
+    int number = 0;     // place in the class list
 };
 
 std::vector<Class_Def> classes;
@@ -380,14 +381,13 @@ void define_class(const std::string& name)
                 add_need(own, b);
             }
     }
-    class_by_name[name] = (int)classes.size();
+    c.number = (int)classes.size();
+    class_by_name[name] = c.number;
     classes.push_back(c);
 }
 
 void init_classes()
 {
-    for (int s = 0; s < 64; s++)
-        if (tablebase_field_10[s] >= 0) tri_square[tablebase_field_10[s]] = s;
     const char* names[] = {
         "KQK",  "KRK",  "KBK",  "KNK",  "KPK",
         "KQQK", "KQRK", "KQBK", "KQNK", "KRRK", "KRBK", "KRNK", "KBBK", "KBNK", "KNNK",
@@ -417,46 +417,94 @@ inline int field_square(int width, int v)
     return width == 10 ? tri_square[v] : width == 32 ? (v >> 2) * 8 + (v & 3) : v;
 }
 
-// The index of a position under one symmetry (exclusive-or mask, then an
-// optional transposition).
-inline uint32_t index_with(const Class_Def& c, const uint8_t* sq, int mask, bool transpose)
+// The eight symmetries as 0..7: bit 0 mirrors the files, bit 1 the ranks,
+// bit 2 then transposes.
+inline int apply_symmetry(int sym, int s)
 {
-    uint32_t index = 0;
-    for (int i = 0; i < c.men.n; i++) {
-        int s = sq[c.field[i].slot] ^ mask;
-        if (transpose) s = transpose_64(s);
-        index = index * (uint32_t)c.field[i].width + (uint32_t)field_value(c.field[i].width, s);
+    s ^= (sym & 1 ? 7 : 0) | (sym & 2 ? 56 : 0);
+    return sym & 4 ? transpose_64(s) : s;
+}
+
+// Per class: the term each slot's square adds to the index under each
+// symmetry, and the symmetry step each key square calls for.
+struct Index_Terms {
+    uint32_t term[4][8][64];
+    uint8_t key_sym[64];      // the probe's symmetry step for this key square
+    bool key_on_diagonal[64]; // after that step the key lies on a1-h8: transposing is a second form
+};
+std::vector<Index_Terms> index_terms;
+
+void init_index_terms(const Class_Def& c, Index_Terms& t)
+{
+    uint32_t stride = 1;
+    for (int i = c.men.n - 1; i >= 0; i--) {
+        const Field& f = c.field[i];
+        for (int sym = 0; sym < 8; sym++)
+            for (int s = 0; s < 64; s++) {
+                const int v = field_value(f.width, apply_symmetry(sym, s));
+                t.term[f.slot][sym][s] = v < 0 ? UINT32_MAX / 8 : (uint32_t)v * stride;
+            }
+        stride *= (uint32_t)f.width;
     }
+    for (int key = 0; key < 64; key++) {
+        int sym = file_64(key) >= 4 ? 1 : 0;
+        if (c.full && rank_64(key) >= 4) sym |= 2;
+        if (c.full && tablebase_field_10[apply_symmetry(sym, key)] < 0) sym |= 4;
+        t.key_sym[key] = (uint8_t)sym;
+        const int moved = apply_symmetry(sym, key);
+        t.key_on_diagonal[key] = c.full && !(sym & 4) && transpose_64(moved) == moved;
+    }
+}
+
+inline uint32_t index_with(const Index_Terms& t, int n, const uint8_t* sq, int sym)
+{
+    uint32_t index = t.term[0][sym][sq[0]] + t.term[1][sym][sq[1]] + t.term[2][sym][sq[2]];
+    if (n == 4) index += t.term[3][sym][sq[3]];
     return index;
 }
 
 // The index of the position in the class's own cell: the smallest of the
 // indexes its symmetric forms and orders of identical men give, among those
 // the probe's symmetry step can produce.
-uint32_t canonical_index(const Class_Def& c, const uint8_t* squares)
+inline uint32_t canonical_index(const Class_Def& c, const uint8_t* squares)
 {
-    uint8_t sq[4];
-    memcpy(sq, squares, (size_t)c.men.n);
+    const Index_Terms& t = index_terms[(size_t)c.number];
+    uint8_t sq[4] = {squares[0], squares[1], squares[2], c.men.n == 4 ? squares[3] : (uint8_t)0};
     uint32_t best = UINT32_MAX;
     for (int order = 0; order < (c.same_a >= 0 ? 2 : 1); order++) {
         if (order) std::swap(sq[c.same_a], sq[c.same_b]);
         const int key = sq[c.key];
-        int mask = file_64(key) >= 4 ? 7 : 0;
-        if (c.full && rank_64(key) >= 4) mask |= 56;
-        const bool transpose = c.full && tablebase_field_10[key ^ mask] < 0;
-        best = std::min(best, index_with(c, sq, mask, transpose));
-        if (c.full && !transpose && transpose_64(key ^ mask) == (key ^ mask))
-            best = std::min(best, index_with(c, sq, mask, true));
+        const int sym = t.key_sym[key];
+        best = std::min(best, index_with(t, c.men.n, sq, sym));
+        if (t.key_on_diagonal[key]) best = std::min(best, index_with(t, c.men.n, sq, sym | 4));
     }
     return best;
+}
+
+void init_indexes()
+{
+    for (int s = 0; s < 64; s++)
+        if (tablebase_field_10[s] >= 0) tri_square[tablebase_field_10[s]] = s;
+    index_terms.resize(classes.size());
+    for (const Class_Def& c : classes) init_index_terms(c, index_terms[(size_t)c.number]);
 }
 
 void decode_index(const Class_Def& c, uint32_t index, uint8_t* sq)
 {
     for (int i = c.men.n - 1; i >= 0; i--) {
         const int w = c.field[i].width;
-        sq[c.field[i].slot] = (uint8_t)field_square(w, (int)(index % (uint32_t)w));
-        index /= (uint32_t)w;
+        int v;
+        if (w == 64) {
+            v = (int)(index & 63);
+            index >>= 6;
+        } else if (w == 32) {
+            v = (int)(index & 31);
+            index >>= 5;
+        } else {
+            v = (int)(index % 10);
+            index /= 10;
+        }
+        sq[c.field[i].slot] = (uint8_t)field_square(w, v);
     }
 }
 
@@ -579,42 +627,58 @@ struct Stats {
 
 // Retrograde analysis of one class. st holds, per side and cell, the value in
 // plies or DRAW / UNKNOWN / ILLEGAL (ILLEGAL also for cells that are not the
-// canonical form of their position).
+// canonical form of their position). Symmetric positions can reach one
+// canonical child by several moves, so the counters count distinct canonical
+// children, and each lost or won position counts its distinct canonical
+// parents once.
 void solve(const Class_Def& c, Table& out, Stats& stats)
 {
     const size_t size = c.size;
-    std::vector<uint8_t> st[2], conv[2];
-    for (int s = 0; s < 2; s++) {
-        st[s].assign(size, ILLEGAL);
-        conv[s].assign(size, 0);
-    }
+    // value, conversion mark and children left, side by side for locality
+    struct Cell {
+        uint8_t st = ILLEGAL, conv = 0, left = 0;
+    };
+    std::vector<Cell> cell[2];
+    for (int s = 0; s < 2; s++) cell[s].assign(size, Cell());
     Men m = c.men;
+    // A position in its canonical cell has its key where no symmetry step
+    // moves it; unless the key lies on the diagonal or two men are alike, a
+    // move of another man changes only that man's term of the index.
+    const Index_Terms& terms = index_terms[(size_t)c.number];
+    const bool simple = c.same_a < 0;
 
     // legal positions in their canonical cells
     for (uint32_t i = 0; i < size; i++) {
         decode_index(c, i, m.sq);
         if (canonical_index(c, m.sq) != i) continue;
         for (int s = 0; s < 2; s++)
-            if (legal_cell(m, s)) st[s][i] = UNKNOWN;
+            if (legal_cell(m, s)) cell[s][i].st = UNKNOWN;
     }
 
-    // one pass of moves: mates, stalemates and the values of the captures
-    // and promotions, read from the smaller classes
+    // one pass of moves: mates, stalemates, the number of distinct children
+    // in the class, and the values of captures and promotions, read from the
+    // smaller classes
     std::vector<uint32_t> level[256], conv_win[256];
     Move moves[128];
+    uint32_t children[128];
     for (int s = 0; s < 2; s++)
         for (uint32_t i = 0; i < size; i++) {
-            if (st[s][i] != UNKNOWN) continue;
+            if (cell[s][i].st != UNKNOWN) continue;
             decode_index(c, i, m.sq);
+            const bool fast = simple && !terms.key_on_diagonal[m.sq[c.key]];
             const int n = generate(m, s, moves);
-            bool any_legal = false, in_class = false, no_loss = false;
-            int best_win = 999, worst_loss = 0;
+            bool any_legal = false, no_loss = false;
+            int best_win = 999, worst_loss = 0, in_class = 0;
             for (int k = 0; k < n; k++) {
                 const Move& mv = moves[k];
                 Men child = m;
                 child.sq[mv.slot] = mv.to;
                 if (mv.captured < 0 && mv.promotion == PAWN_M) {
-                    if (st[1 - s][canonical_index(c, child.sq)] != ILLEGAL) any_legal = in_class = true;
+                    const uint32_t ci = fast && mv.slot != c.key
+                                            ? i - terms.term[mv.slot][0][m.sq[mv.slot]] +
+                                                  terms.term[mv.slot][0][mv.to]
+                                            : canonical_index(c, child.sq);
+                    if (cell[1 - s][ci].st != ILLEGAL) children[in_class++] = ci;
                     continue;
                 }
                 if (mv.captured >= 0) child.sq[mv.captured] = GONE;
@@ -629,55 +693,41 @@ void solve(const Class_Def& c, Table& out, Stats& stats)
                     best_win = std::min(best_win, v + 1);
                 }
             }
+            if (in_class) {
+                any_legal = true;
+                std::sort(children, children + in_class);
+                in_class = (int)(std::unique(children, children + in_class) - children);
+            }
             if (!any_legal) {
                 if (attacked(m, m.king(s), 1 - s)) {
-                    st[s][i] = 0;
+                    cell[s][i].st = 0;
                     level[0].push_back(i * 2 + (uint32_t)s);
                 } else {
-                    st[s][i] = DRAW;
+                    cell[s][i].st = DRAW;
                 }
                 continue;
             }
-            conv[s][i] = no_loss ? NO_LOSS : (uint8_t)worst_loss;
+            cell[s][i].conv = no_loss ? NO_LOSS : (uint8_t)worst_loss;
+            cell[s][i].left = (uint8_t)in_class;
             if (best_win < 253) conv_win[best_win].push_back(i * 2 + (uint32_t)s);
             if (!in_class && !no_loss) {
-                st[s][i] = (uint8_t)(worst_loss + 1);
+                cell[s][i].st = (uint8_t)(worst_loss + 1);
                 level[worst_loss + 1].push_back(i * 2 + (uint32_t)s);
             }
         }
 
-    // Whether every move of the position loses; returns the longest such
-    // loss in plies (the value of the position is one more), or -1.
-    auto all_moves_lose = [&](uint32_t i, int s) -> int {
-        if (conv[s][i] == NO_LOSS) return -1;
-        int longest = conv[s][i];
-        Men q = c.men;
-        decode_index(c, i, q.sq);
-        const int n = generate(q, s, moves);
-        for (int k = 0; k < n; k++) {
-            const Move& mv = moves[k];
-            if (mv.captured >= 0 || mv.promotion != PAWN_M) continue;
-            const uint8_t from = q.sq[mv.slot];
-            q.sq[mv.slot] = mv.to;
-            const uint8_t v = st[1 - s][canonical_index(c, q.sq)];
-            q.sq[mv.slot] = from;
-            if (v == ILLEGAL) continue;
-            if (v >= DRAW || !(v & 1)) return -1;
-            longest = std::max(longest, (int)v);
-        }
-        return longest;
-    };
-
     // positions by increasing distance to mate: a parent of a lost position
-    // wins one ply later; a parent of a won position loses when all its moves
-    // lose, one ply after the longest of them
+    // wins one ply later; a parent of a won position loses once all its
+    // children are won, one ply after the longest of them (or of the
+    // captures and promotions)
     uint8_t origins[64];
-    for (int d = 0; d < 253; d++) {
+    uint32_t parents[512];
+    for (int d = 0; d < 252; d++) {
         if (d & 1)
             for (uint32_t id : conv_win[d]) {
                 const int s = (int)(id & 1);
-                if (st[s][id >> 1] == UNKNOWN) {
-                    st[s][id >> 1] = (uint8_t)d;
+                if (cell[s][id >> 1].st == UNKNOWN) {
+                    cell[s][id >> 1].st = (uint8_t)d;
                     level[d].push_back(id);
                 }
             }
@@ -687,24 +737,32 @@ void solve(const Class_Def& c, Table& out, Stats& stats)
             const int s = (int)(id & 1), mover = 1 - s;
             Men p = c.men;
             decode_index(c, id >> 1, p.sq);
+            const bool fast = simple && !terms.key_on_diagonal[p.sq[c.key]];
+            int count = 0;
             for (int i = 0; i < p.n; i++) {
                 if (p.color[i] != mover) continue;
                 const uint8_t to = p.sq[i];
                 const int n = unmove_origins(p, i, origins);
+                const bool shift = fast && i != c.key;
+                const uint32_t base = (id >> 1) - terms.term[i][0][to];
                 for (int o = 0; o < n; o++) {
                     p.sq[i] = origins[o];
-                    const uint32_t parent = canonical_index(c, p.sq);
+                    const uint32_t parent = shift ? base + terms.term[i][0][origins[o]] : canonical_index(c, p.sq);
                     p.sq[i] = to;
-                    if (st[mover][parent] != UNKNOWN) continue;
-                    if (!(d & 1)) {
-                        st[mover][parent] = (uint8_t)(d + 1);
-                        level[d + 1].push_back(parent * 2 + (uint32_t)mover);
-                    } else {
-                        const int longest = all_moves_lose(parent, mover);
-                        if (longest < 0) continue;
-                        st[mover][parent] = (uint8_t)(longest + 1);
-                        level[longest + 1].push_back(parent * 2 + (uint32_t)mover);
-                    }
+                    if (cell[mover][parent].st == UNKNOWN) parents[count++] = parent;
+                }
+            }
+            std::sort(parents, parents + count);
+            count = (int)(std::unique(parents, parents + count) - parents);
+            for (int j = 0; j < count; j++) {
+                const uint32_t parent = parents[j];
+                if (!(d & 1)) {
+                    cell[mover][parent].st = (uint8_t)(d + 1);
+                    level[d + 1].push_back(parent * 2 + (uint32_t)mover);
+                } else if (cell[mover][parent].conv != NO_LOSS && --cell[mover][parent].left == 0) {
+                    const int value = std::max(d, (int)cell[mover][parent].conv) + 1;
+                    cell[mover][parent].st = (uint8_t)value;
+                    level[value].push_back(parent * 2 + (uint32_t)mover);
                 }
             }
         }
@@ -715,7 +773,7 @@ void solve(const Class_Def& c, Table& out, Stats& stats)
     for (int s = 0; s < 2; s++) {
         out.bytes[s].assign(size, 0);
         for (uint32_t i = 0; i < size; i++) {
-            uint8_t& v = st[s][i];
+            uint8_t& v = cell[s][i].st;
             if (v == UNKNOWN) v = DRAW;
             if (v == ILLEGAL) continue;
             if (v == DRAW) stats.draws[s]++;
@@ -729,7 +787,7 @@ void solve(const Class_Def& c, Table& out, Stats& stats)
         }
         for (uint32_t i = 0; i < size; i++) {
             decode_index(c, i, m.sq);
-            out.bytes[s][i] = encode(st[s][canonical_index(c, m.sq)]);
+            out.bytes[s][i] = encode(cell[s][canonical_index(c, m.sq)].st);
         }
     }
     out.ready = true;
@@ -929,6 +987,7 @@ int main(int argc, char** argv)
     out_dir = argv[a++];
     init_geometry();
     init_classes();
+    init_indexes();
     tables.resize(classes.size());
     std::vector<int> wanted;
     for (; a < argc; a++) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -257,6 +258,77 @@ TEST_F(Tablebase, IndexFormulas)
         ASSERT_TRUE(tablebase_class(name, owner, index)) << c.fen;
         EXPECT_EQ(index, c.index) << c.fen << " " << name;
     }
+}
+
+TEST_F(Tablebase, PawnClassesOwnedByBlackReadTheirWhiteImage)
+{
+    // colours exchanged and ranks mirrored: the same class, index and file
+    struct Case {
+        const char* black_owns;
+        const char* white_owns;
+    };
+    const Case cases[] = {
+        {"4k3/4p3/8/8/8/8/8/4K3 w - - 0 1", "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1"},
+        {"4k3/3pp3/8/8/8/8/8/4K3 b - - 0 1", "4k3/8/8/8/8/8/3PP3/4K3 w - - 0 1"},
+        {"3qk3/4p3/8/8/8/8/8/4K3 w - - 0 1", "4k3/8/8/8/8/8/4P3/3QK3 b - - 0 1"},
+        {"3rk3/8/8/8/8/8/1P6/4K3 w - - 0 1", "4k3/1p6/8/8/8/8/8/3RK3 b - - 0 1"},
+    };
+    for (const Case& c : cases) {
+        const char *name1 = nullptr, *name2 = nullptr;
+        int owner1 = -1, owner2 = -1, index1 = -1, index2 = -2;
+        setup(c.black_owns);
+        ASSERT_TRUE(tablebase_class(name1, owner1, index1)) << c.black_owns;
+        const int to_move1 = side;
+        setup(c.white_owns);
+        ASSERT_TRUE(tablebase_class(name2, owner2, index2)) << c.white_owns;
+        EXPECT_EQ(owner1, BLACK);
+        EXPECT_EQ(owner2, WHITE);
+        EXPECT_STREQ(name1, name2);
+        EXPECT_EQ(index1, index2) << c.black_owns;
+        EXPECT_EQ(owner1 == to_move1, owner2 == side) << c.black_owns;
+    }
+}
+
+TEST_F(Tablebase, TwoPawnsNeverShareACell)
+{
+    // every placement of the two pawns (kings fixed, so no two placements are
+    // mirror images) has its own index, pawns on both halves of the board too
+    std::vector<int> seen;
+    for (int a = 8; a < 56; a++)
+        for (int b = a + 1; b < 56; b++) {
+            char rows[8][9];
+            for (auto& r : rows) snprintf(r, sizeof r, "%s", "........");
+            rows[0][4] = 'K';
+            rows[7][4] = 'k';
+            rows[a >> 3][a & 7] = 'P';
+            rows[b >> 3][b & 7] = 'P';
+            std::string fen;
+            for (int r = 7; r >= 0; r--) {
+                int empty = 0;
+                for (int f = 0; f < 8; f++) {
+                    if (rows[r][f] == '.') {
+                        empty++;
+                        continue;
+                    }
+                    if (empty) fen += (char)('0' + empty);
+                    empty = 0;
+                    fen += rows[r][f];
+                }
+                if (empty) fen += (char)('0' + empty);
+                if (r) fen += '/';
+            }
+            fen += " b - - 0 1";
+            setup(fen.c_str());
+            const char* name = nullptr;
+            int owner = -1, index = -1;
+            ASSERT_TRUE(tablebase_class(name, owner, index)) << fen;
+            ASSERT_STREQ(name, "KPPK");
+            ASSERT_GE(index, 0) << fen;
+            seen.push_back(index);
+        }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());
+    EXPECT_EQ(seen.size(), 48u * 47 / 2);
 }
 
 TEST_F(Tablebase, MissingOrShortFilesAndSwitchOff)

@@ -29,3 +29,13 @@ if [ ! -s "$src/books/book.htb" ]; then
     echo "make_data.sh: $book_bin not found (Debian package gnuchess-book); no opening book" >&2
   fi
 fi
+# Endgame tablebases in tb/: the three-man classes and the four-man endings
+# met most in play (about 80 MB, some 20-40 s); classes already there are
+# kept. `build/tools/make_tablebases tb` adds the other classes (256 MB in all).
+tb_tool="$build/tools/make_tablebases"
+if [ -x "$tb_tool" ]; then
+  "$tb_tool" "$src/tb" KQK KRK KBK KNK KPK KBNK KBBK KQKR KRKB KRKN KQKP KRKP >/dev/null ||
+    echo "make_data.sh: the tablebases were not made" >&2
+else
+  echo "make_data.sh: $tb_tool is missing; no tablebases" >&2
+fi

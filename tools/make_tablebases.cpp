@@ -532,7 +532,8 @@ uint8_t decode_byte(signed char c)
 
 struct Table {
     std::vector<signed char> bytes[2];  // [0] owner to move, [1] the other side
-    bool ready = false;
+    bool ready = false;                 // bytes hold the class
+    bool on_disk = false;               // the files were there already
 };
 
 std::vector<Table> tables;
@@ -798,6 +799,7 @@ std::string file_path(const std::string& name, int s)
     return out_dir + "/" + name + (s == 0 ? ".tbw" : ".tbb");
 }
 
+// Reads both files of a class; false when one is missing or of the wrong size.
 bool load(const Class_Def& c, Table& t)
 {
     for (int s = 0; s < 2; s++) {
@@ -810,6 +812,17 @@ bool load(const Class_Def& c, Table& t)
         if (got != c.size || longer) return false;
     }
     t.ready = true;
+    return true;
+}
+
+bool complete_on_disk(const Class_Def& c)
+{
+    for (int s = 0; s < 2; s++) {
+        struct stat st;
+        if (stat(file_path(c.name, s).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            (size_t)st.st_size != c.size)
+            return false;
+    }
     return true;
 }
 
@@ -861,16 +874,27 @@ std::string fen_of(const Men& m, int to_move)
     return fen;
 }
 
-bool build(int index, int depth_of_need)
+// Makes the class's files unless they are there, after the classes its
+// captures and promotions lead to; those are read back when the files were
+// kept.
+bool build(int index)
 {
     const Class_Def& c = classes[(size_t)index];
     Table& t = tables[(size_t)index];
-    if (t.ready) return true;
-    for (const std::string& n : c.needs)
-        if (!build(class_by_name[n], depth_of_need + 1)) return false;
-    if (!force && load(c, t)) {
+    if (t.ready || t.on_disk) return true;
+    if (!force && complete_on_disk(c)) {
         printf("%-5s kept\n", c.name.c_str());
+        t.on_disk = true;
         return true;
+    }
+    for (const std::string& n : c.needs)
+        if (!build(class_by_name[n])) return false;
+    for (const std::string& n : c.needs) {
+        const int i = class_by_name[n];
+        if (!tables[(size_t)i].ready && !load(classes[(size_t)i], tables[(size_t)i])) {
+            fprintf(stderr, "make_tablebases: cannot read %s\n", n.c_str());
+            return false;
+        }
     }
     const auto start = std::chrono::steady_clock::now();
     Stats stats;
@@ -1018,7 +1042,7 @@ int main(int argc, char** argv)
     mkdir(out_dir.c_str(), 0777);
     const auto start = std::chrono::steady_clock::now();
     for (int i : wanted)
-        if (!build(i, 0)) return 1;
+        if (!build(i)) return 1;
     // the marker the program looks for: bare kings, every cell a draw
     const std::vector<signed char> kings(64 * 64, 0);
     if (!write_file(out_dir + "/KK.tbw", kings.data(), kings.size())) return 1;

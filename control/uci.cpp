@@ -14,6 +14,7 @@
 #include "control/command.h"
 #include "control/main.h"
 #include "eval/pawns.h"
+#include "eval/phase.h"
 #include "eval/tb.h"
 #include "position/board.h"
 #include "position/fen.h"
@@ -21,6 +22,7 @@
 #include "position/movegen.h"
 #include "position/playmove.h"
 #include "position/setup.h"
+#include "records/book.h"
 #include "records/commands.h"
 #include "search/brute.h"
 #include "search/minimax.h"
@@ -500,6 +502,21 @@ static void restrict_root_moves(const std::vector<std::string>& moves)
     else send("info string none of the searchmoves is legal; all moves are searched");
 }
 
+// Every "position" sets the game up anew, which puts a game from the
+// initial position back into its book phase, where the search takes the
+// phase as it finds it. Once the book has no move for the position the phase
+// must follow the position (middlegame, endgame), as it does after the first
+// search of a game played on the board. The root moves must be generated.
+static void leave_book_phase()
+{
+    if (game_phase != 1) return;
+    if (use_book)
+        for (int i = stp->first_move; i < stp->last_move; i++)
+            if (book_count_of_move(i) > 0) return;
+    game_phase = 2;
+    determine_phase();
+}
+
 static void command_go(const char* line)
 {
     int wtime = -1, btime = -1, winc = 0, binc = 0, movestogo = 0, movetime = -1, depth = 0;
@@ -548,6 +565,7 @@ static void command_go(const char* line)
         send("bestmove 0000");
         return;
     }
+    leave_book_phase();
 
     search_begin = Time();
     const int own_time = side == WHITE ? wtime : btime;

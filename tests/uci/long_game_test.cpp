@@ -13,12 +13,15 @@
 #include "control/console.h"
 #include "control/main.h"
 #include "control/uci.h"
+#include "eval/phase.h"
 #include "eval/tb.h"
 #include "position/board.h"
 #include "position/fen.h"
+#include "position/move.h"
 #include "position/movegen.h"
 #include "position/playmove.h"
 #include "position/setup.h"
+#include "records/book.h"
 
 namespace {
 
@@ -190,6 +193,78 @@ TEST_F(Long_Game, ConsoleMovesKeepTheWholeGame)
     EXPECT_EQ(ply_offset, 0);
     EXPECT_GT(ply, 700);
     EXPECT_EQ(moves.substr(5 * (size_t)ply, 4), bad);
+}
+
+// A game from the initial position in which every capture is taken (the
+// first one generated), else a move drawn from a fixed sequence is played,
+// until at most the given material is left on the board.
+std::string exchanging_game(int material)
+{
+    setup_initial_position();
+    std::string moves;
+    uint32_t draw = 12345;
+    for (int n = 0; n < 400 && stp->material[WHITE] + stp->material[BLACK] > material; n++) {
+        legal_movegen();
+        const int count = stp->last_move - stp->first_move;
+        if (count == 0) break;
+        draw = draw * 1103515245u + 12345u;
+        uint32_t move = movelist[stp->first_move + (int)((draw >> 16) % (uint32_t)count)];
+        for (int i = stp->first_move; i < stp->last_move; i++)
+            if (board[move_to(movelist[i])] != EMPTY) {
+                move = movelist[i];
+                break;
+            }
+        char text[8];
+        sprint_uci_move(text, move);
+        if (!game_playmove(move)) break;
+        moves += text;
+        moves += ' ';
+    }
+    return moves;
+}
+
+// Each "position" sets a game from the initial position up anew, in the
+// book phase; without a book move the search must take the phase of the
+// position reached (with the null move off in endgames), not the opening's.
+TEST_F(Long_Game, GamesFromTheInitialPositionLeaveTheBookPhase)
+{
+    const std::string endgame = exchanging_game(40000);
+    ASSERT_LE(stp->material[WHITE] + stp->material[BLACK], 40000);
+    struct Case {
+        std::string moves;
+        int         phase;
+    };
+    const Case cases[] = {
+        {"", 2},
+        {"e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7 f1e1 b7b5 a4b3 d7d6 c2c3 e8g8 "
+         "h2h3 c6a5 b3c2 c7c5 d2d4 d8c7", 3},
+        {endgame, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves);
+        uci_command(("position startpos moves " + c.moves).c_str());
+        uci_command("go depth 1");
+        EXPECT_NE(best_move(replies()), "");
+        EXPECT_EQ(game_phase, c.phase);
+    }
+
+    // while the book knows a move the book phase stays and the book answers
+    book_hash.make(853);
+    setup_initial_position();
+    legal_movegen();
+    int index = 0;
+    ASSERT_TRUE(find_uci_move("c2c4", index));
+    ASSERT_TRUE(playmove(movelist[index]));
+    bool found;
+    book_hash.address_w(stp->pos_key, found)->count = 3;
+    undomove();
+    use_book = true;
+    uci_command("position startpos");
+    uci_command("go depth 1");
+    EXPECT_EQ(best_move(replies()), "c2c4");
+    EXPECT_EQ(game_phase, 1);
+    use_book = false;
+    book_hash.del();
 }
 
 }  // namespace

@@ -135,8 +135,8 @@ TEST_F(Long_Game, TheEngineReachesTheGuisPositionAndAnswersWithALegalMove)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.plies);
-        const std::string position =
-            std::string("position fen ") + START_FEN + " moves " + shuffle_game(c.plies, c.gap, c.white_at, c.black_at).moves;
+        const Shuffle_Game g = shuffle_game(c.plies, c.gap, c.white_at, c.black_at);
+        const std::string position = std::string("position fen ") + START_FEN + " moves " + g.moves;
         replies();
         uci_command(position.c_str());
         EXPECT_EQ(replies(), "");
@@ -193,6 +193,53 @@ TEST_F(Long_Game, ConsoleMovesKeepTheWholeGame)
     EXPECT_EQ(ply_offset, 0);
     EXPECT_GT(ply, 700);
     EXPECT_EQ(moves.substr(5 * (size_t)ply, 4), bad);
+}
+
+// Irreversible state (the en-passant square, castling rights) of the
+// position a game is re-based on: the GUI's next moves must stay legal.
+TEST_F(Long_Game, RebasedPositionsKeepEnPassantAndCastling)
+{
+    struct Case {
+        const char* fen;
+        const char* white_shuffle[2];
+        const char* black_shuffle[2];
+        int         shuffles;   // plies of shuffling before the tail
+        const char* tail;
+        const char* after;
+    };
+    const Case cases[] = {
+        // Black's double step is the 600th ply, the capture the first after the re-base
+        {"4k1n1/3p4/8/4P3/8/8/8/3QK3 w - - 0 1", {"d1d2", "d2d1"}, {"g8f6", "f6g8"}, 599,
+         "d7d5 e5d6", "4k3/8/3P1n2/8/8/8/8/3QK3 b - - 0 301"},
+        // both sides castle right after the re-base
+        {"r3k1nr/8/8/8/8/8/8/RN2K2R w KQkq - 0 1", {"b1c3", "c3b1"}, {"g8f6", "f6g8"}, 600,
+         "e1g1 e8c8", "2kr2nr/8/8/8/8/8/8/RN3RK1 w - - 0 302"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        std::string moves;
+        for (int m = 0; m < c.shuffles; m++) {
+            moves += m % 2 == 0 ? c.white_shuffle[(m / 2) % 2] : c.black_shuffle[(m / 2) % 2];
+            moves += ' ';
+        }
+        moves += c.tail;
+        replies();
+        uci_command((std::string("position fen ") + c.fen + " moves " + moves).c_str());
+        EXPECT_EQ(replies(), "");
+        EXPECT_EQ(standard_fen(), c.after);
+        EXPECT_LT(ply, 600);
+    }
+
+    // a castled king stays castled for the evaluation when the castling
+    // itself lies before the re-base
+    std::string moves = "e1g1 e8c8";
+    for (int m = 0; m < 600; m++)
+        moves += m % 2 == 0 ? (m % 4 == 0 ? " b1c3" : " c3b1") : (m % 4 == 1 ? " g8f6" : " f6g8");
+    uci_command(("position fen r3k1nr/8/8/8/8/8/8/RN2K2R w KQkq - 0 1 moves " + moves).c_str());
+    EXPECT_EQ(ply_offset + ply, 602);
+    EXPECT_LT(ply, 600);
+    EXPECT_EQ(castle_side[WHITE], 1);
+    EXPECT_EQ(castle_side[BLACK], 0);
 }
 
 // A game from the initial position in which every capture is taken (the

@@ -7,8 +7,8 @@
 # means Zolt lost track of the mate between its moves. Skipped when node,
 # stockfish, the referee or its chess.js package are not to be had.
 set -u
-build="$1"
-source_dir="$2"
+build="$(cd "$1" && pwd)"
+source_dir="$(cd "$2" && pwd)"
 skip() { echo "skipped: $1"; exit 0; }
 stockfish=/usr/games/stockfish
 [ -x "$stockfish" ] || skip "stockfish not installed"
@@ -34,6 +34,7 @@ status=$?
 cat result.txt
 [ "$status" -eq 0 ] || { echo "FAIL: referee exit status $status"; exit 1; }
 grep -q '^10 games in' result.txt || { echo "FAIL: the games did not finish"; exit 1; }
+if grep -q 'harness error' result.txt; then echo "FAIL: a game was not played to its end"; exit 1; fi
 if grep -q '1/2-1/2' games.pgn; then
   grep -A6 'Result "1/2-1/2"' games.pgn | grep -E 'White|Black|Opening|Termination'
   grep -o '{[A-Z][a-z][^}]*}' games.pgn | sort | uniq -c

@@ -14,12 +14,15 @@
 #include "control/command.h"
 #include "control/main.h"
 #include "eval/pawns.h"
+#include "eval/phase.h"
 #include "eval/tb.h"
 #include "position/board.h"
+#include "position/fen.h"
 #include "position/move.h"
 #include "position/movegen.h"
 #include "position/playmove.h"
 #include "position/setup.h"
+#include "records/book.h"
 #include "records/commands.h"
 #include "search/brute.h"
 #include "search/minimax.h"
@@ -99,6 +102,14 @@ bool find_uci_move(const char* text, int& index)
     return false;
 }
 
+// Plays one coordinate move of the current position as a game move.
+static bool play_uci_move(const char* word)
+{
+    legal_movegen();
+    int index = 0;
+    return find_uci_move(word, index) && game_playmove(movelist[index]);
+}
+
 bool play_uci_moves(const char* moves, char* bad, int bad_size)
 {
     char word[32];
@@ -106,10 +117,73 @@ bool play_uci_moves(const char* moves, char* bad, int bad_size)
     const char* p = moves;
     while (sscanf(p, "%31s%n", word, &used) == 1) {
         p += used;
-        legal_movegen();
-        int index = 0;
-        if (!find_uci_move(word, index) || !game_playmove(movelist[index])) {
+        if (!play_uci_move(word)) {
             snprintf(bad, (size_t)bad_size, "%s", word);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A game from the GUI may be longer than the position's stack holds. Only the
+// plies since the last irreversible move (capture, pawn move, castling, loss
+// of a castling right) matter for the draw rules, so once the game reaches
+// REBASE_PLIES the current position is set up afresh at ply 0 and those plies
+// are played again on top of it: repetitions and the fifty-move count still
+// see them, and the move number carries on through ply_offset.
+static const int REBASE_PLIES = 600;
+// Reversible plies kept across a re-base: after a hundred of them the
+// fifty-move rule has been met, so older ones decide nothing.
+static const int REBASE_KEEP_PLIES = 100;
+
+// True when the position is the game's, re-based or not (nothing to gain
+// when every ply since the start still counts).
+static bool rebase_game()
+{
+    int keep = stp->trans_num;
+    if (keep > ply) keep = ply;
+    if (keep > REBASE_KEEP_PLIES) keep = REBASE_KEEP_PLIES;
+    const int start = ply - keep;
+    if (start <= 0) return true;
+    std::vector<uint32_t> replay((size_t)keep);
+    for (int i = 0; i < keep; i++) replay[(size_t)i] = stack[start + i].move_played;
+    // castling is irreversible, so the castled state lies before the kept plies
+    const uint8_t castled[2] = {castle_side[WHITE], castle_side[BLACK]};
+    while (ply > start) game_undomove();
+    // the program's own FEN form counts plies in its move field, so the
+    // position at ply 0 keeps its place in the game
+    char board_field[72], side_field[2], castling[5], ep[3], halfmove[12], fullmove[12];
+    board2fen(board_field, side_field, castling, ep, halfmove, fullmove);
+    if (!fen2board(board_field, side_field, castling, ep, halfmove, fullmove)) return false;
+    castle_side[WHITE] = castled[WHITE];
+    castle_side[BLACK] = castled[BLACK];
+    for (uint32_t move : replay) {
+        legal_movegen();
+        if (!game_playmove(move)) return false;
+    }
+    return true;
+}
+
+// Plays the GUI's moves, re-basing the game whenever it grows long; on
+// failure the reason is in why.
+static bool play_game_moves(const char* moves, char* why, size_t why_size)
+{
+    char word[32];
+    int used = 0;
+    const char* p = moves;
+    while (sscanf(p, "%31s%n", word, &used) == 1) {
+        p += used;
+        if ((ply >= REBASE_PLIES || !room_for_plies(SEARCH_RESERVE_PLIES + 1)) && !rebase_game()) {
+            snprintf(why, why_size, "the game could not be shortened before %s", word);
+            return false;
+        }
+        if (!play_uci_move(word)) {
+            int index = 0;
+            legal_movegen();
+            if (find_uci_move(word, index))
+                snprintf(why, why_size, "no room for move %s", word);
+            else
+                snprintf(why, why_size, "illegal move %s", word);
             return false;
         }
     }
@@ -276,12 +350,7 @@ static bool setup_position(const std::string& fen, const std::string& moves, cha
 {
     if (fen.empty()) setup_initial_position();
     else if (!setup_fen_line(fen.c_str(), why, why_size, true)) return false;
-    char bad[32];
-    if (!play_uci_moves(moves.c_str(), bad, sizeof bad)) {
-        snprintf(why, why_size, "illegal move %s", bad);
-        return false;
-    }
-    return true;
+    return play_game_moves(moves.c_str(), why, why_size);
 }
 
 static void command_position(const char* line)
@@ -433,6 +502,21 @@ static void restrict_root_moves(const std::vector<std::string>& moves)
     else send("info string none of the searchmoves is legal; all moves are searched");
 }
 
+// Every "position" sets the game up anew, which puts a game from the
+// initial position back into its book phase, where the search takes the
+// phase as it finds it. Once the book has no move for the position the phase
+// must follow the position (middlegame, endgame), as it does after the first
+// search of a game played on the board. The root moves must be generated.
+static void leave_book_phase()
+{
+    if (game_phase != 1) return;
+    if (use_book)
+        for (int i = stp->first_move; i < stp->last_move; i++)
+            if (book_count_of_move(i) > 0) return;
+    game_phase = 2;
+    determine_phase();
+}
+
 static void command_go(const char* line)
 {
     int wtime = -1, btime = -1, winc = 0, binc = 0, movestogo = 0, movetime = -1, depth = 0;
@@ -481,6 +565,7 @@ static void command_go(const char* line)
         send("bestmove 0000");
         return;
     }
+    leave_book_phase();
 
     search_begin = Time();
     const int own_time = side == WHITE ? wtime : btime;

@@ -237,6 +237,21 @@ bool Book_Hash::load(const char* name) {
     printf("warning: file %s is not a table file \n", name);
     return false;
   }
+  // The file is an image of the table, so its length tells whether the slot
+  // count can be trusted: a damaged or foreign file must not decide how much
+  // memory is taken, nor pass for a book with slots missing.
+  const long long expected = BOOK_HEADER_SIZE + (long long)BOOK_ENTRY_SIZE * slots;
+  long long length = -1;
+  if (fseek(f, 0, SEEK_END) == 0) length = ftell(f);
+  if (length != expected || fseek(f, BOOK_HEADER_SIZE, SEEK_SET) != 0) {
+    fclose(f);
+    if (length < 0)
+      printf("warning: file %s is not a table file: its length cannot be read \n", name);
+    else
+      printf("warning: file %s is not a table file: %lld bytes where %u slots need %lld \n", name,
+             length, slots, expected);
+    return false;
+  }
   del();
   if (virtual_mode) {
     // keep the file open and read slots on demand
@@ -257,7 +272,7 @@ bool Book_Hash::load(const char* name) {
     uint32_t n = size - i < block ? size - i : block;
     size_t got = fread(raw, BOOK_ENTRY_SIZE, n, f);
     for (uint32_t j = 0; j < got; j++) decode_entry(raw + j * BOOK_ENTRY_SIZE, &table[i + j]);
-    if (got < n) break;  // a short file leaves the remaining slots empty
+    if (got < n) break;  // a read error leaves the remaining slots empty
   }
   fclose(f);
   used = 0;

@@ -73,7 +73,9 @@ const int BOOK_DEFAULT_SIZE = 853;
 
 void init_book();
 // Loads name + ".htb" into book_hash; false (with a message) when the file
-// cannot be read, in which case the book held before stays.
+// cannot be read or is not a table file (its length must be the header plus
+// 12 bytes for every slot the header claims), in which case the book held
+// before stays.
 bool load_book(const char* name);
 // Count of the position reached by the move in slot index of the current
 // move list, 0 when it is not in the book (makes and unmakes the move).

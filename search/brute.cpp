@@ -192,6 +192,28 @@ static void take_line(int c)
     }
 }
 
+// True when the game position at ply p repeats an earlier one since the last
+// irreversible move.
+static bool repeats_earlier(int p)
+{
+    if (p < 2) return false;
+    const Stack& here = stack[p];
+    for (int q = p - 2; q >= 0 && q >= p - here.trans_num; q -= 2)
+        if (stack[q].pos_key[0] == here.pos_key[0] && stack[q].pos_key[1] == here.pos_key[1])
+            return true;
+    return false;
+}
+
+bool game_repetition_since_last_search()
+{
+    return repeats_earlier(ply) || repeats_earlier(ply - 1);
+}
+
+bool mate_within_iteration(int value, int iteration)
+{
+    return value > 900000 && MATE_SCORE - value <= iteration + 1;
+}
+
 void brute_force_search(int& index, uint32_t preferred)
 {
     if (screen_in_use) TG_key_save(true);
@@ -244,6 +266,11 @@ void brute_force_search(int& index, uint32_t preferred)
         movelist[first + j] = t;
     }
 
+    // A value in the table was found when the game had not yet repeated the
+    // positions it has repeated since: a line that was a win then may now let
+    // the opponent complete a threefold repetition, and the table would hide
+    // it. When the game has just repeated a position the search starts afresh.
+    if (game_repetition_since_last_search()) trans_hash.clear();
     trans_hash.inc_timestamp();
     pawn_hash.inc_timestamp();
 
@@ -298,7 +325,12 @@ void brute_force_search(int& index, uint32_t preferred)
             if (val[cm] > 900000) {
                 undecided--;
                 note_answer(cm);
-                if (idepth > 0) break;
+                // A mate this iteration could not have found itself comes from
+                // the table, from an earlier search: it is a real mate but not
+                // necessarily the quickest, and taking it at once move after
+                // move need not bring the mate any closer. Such a mate ends
+                // neither the iteration nor the search.
+                if (idepth > 0 && mate_within_iteration(val[cm], idepth)) break;
             } else if (val[cm] < -900000 || b == DEFINITE) {
                 undecided--;
             }
@@ -352,7 +384,7 @@ void brute_force_search(int& index, uint32_t preferred)
 
         if (stop_thinking) break;
         full_depth = idepth;
-        if (val[q] > 900000 || undecided <= 1) break;
+        if (mate_within_iteration(val[q], idepth) || undecided <= 1) break;
         idepth++;
         if (idepth >= depth_allowed) break;
     }

@@ -55,6 +55,15 @@ void brute_force_search(int& index, uint32_t preferred);
 // Searches the position after the reply the last search expected, on the
 // opponent's time.
 void ponder_brute_force_search(int& index);
+
+// True when the game position at the current ply or the ply before repeats a
+// position since the last irreversible move (the search then clears the
+// transposition table before it starts).
+bool game_repetition_since_last_search();
+// True when `value` is a mate for the side to move that iteration `iteration`
+// reaches itself (the mating move at most iteration + 1 plies away); only such
+// a mate ends the search early.
+bool mate_within_iteration(int value, int iteration);
 // Where the search's diagnostic lines go: standard output, or standard error
 // while the engine protocol owns standard output (a stray text there would run
 // into the next protocol line).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records/book.h"
+#include "records/eco.h"
 #include "tests/records/scratch_dir.h"
 
 namespace {
@@ -173,19 +174,86 @@ TEST(BookHash, ShortAndMissingFiles) {
   f = fopen("short.htb", "wb");
   fwrite(bytes.data(), 1, bytes.size(), f);
   fclose(f);
-  Book_Hash back;
-  ASSERT_TRUE(back.load("short.htb"));
-  EXPECT_EQ(back.size, 853u);
-  EXPECT_EQ(back.used, 1u);
-  EXPECT_EQ(back.address_r(k.w, found)->count, 2u);
+  // a cut file is no book: it is refused, whether read into memory or on disk
+  for (bool on_disk : {false, true}) {
+    Book_Hash back;
+    back.virtual_mode = on_disk;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(back.load("short.htb"));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("short.htb"), std::string::npos);
+    EXPECT_FALSE(back.allocated);
+  }
 
   // a file that cannot be read keeps the table held before
+  Book_Hash back;
+  ASSERT_TRUE(h.save("whole.htb"));
+  ASSERT_TRUE(back.load("whole.htb"));
   testing::internal::CaptureStdout();
   EXPECT_FALSE(back.load("missing.htb"));
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("missing.htb"), std::string::npos);
   EXPECT_TRUE(back.allocated);
   EXPECT_EQ(back.address_r(k.w, found)->count, 2u);
+}
+
+// A file whose length does not match the slot count in its header is
+// refused before anything is allocated, and the table held before stays, for
+// the opening book and the ECO table alike.
+TEST(BookHash, FilesWhoseLengthBeliesTheirHeader) {
+  Scratch_Dir dir;
+  Book_Hash good;
+  good.make(853);
+  bool found;
+  Key k = key_with_sum(7, 3);
+  good.address_w(k.w, found)->count = 5;
+  ASSERT_TRUE(good.save("good.htb"));
+
+  auto header = [](uint32_t slots) {
+    std::string bytes(8, '\0');
+    for (int i = 0; i < 4; i++) {
+      bytes[(size_t)i] = (char)(slots >> (8 * i));
+      bytes[(size_t)(4 + i)] = (char)(12 >> (8 * i));
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      // would take three gigabytes of slots
+      {"2^28 slots claimed by an 11-byte file", header(1u << 28) + "abc"},
+      {"a header and nothing else", header(853)},
+      {"one slot short", header(853) + std::string(12 * 852, '\0')},
+      {"one byte too many", header(853) + std::string(12 * 853 + 1, '\0')},
+      {"fewer bytes than a header", std::string("\x35\x03", 2)},
+      {"more slots than a book may have", header((1u << 28) + 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FILE* f = fopen("bad.htb", "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+    fclose(f);
+    for (bool on_disk : {false, true}) {
+      Book_Hash book;
+      book.virtual_mode = on_disk;
+      ASSERT_TRUE(book.load("good.htb"));
+      testing::internal::CaptureStdout();
+      EXPECT_FALSE(book.load("bad.htb"));
+      EXPECT_NE(testing::internal::GetCapturedStdout().find("bad.htb"), std::string::npos);
+      EXPECT_EQ(book.size, 853u);
+      EXPECT_EQ(book.on_disk(), on_disk);
+      EXPECT_EQ(book.address_r(k.w, found)->count, 5u);
+    }
+    Eco_Hash eco;
+    ASSERT_TRUE(eco.load("good.htb"));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(eco.load("bad.htb"));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(eco.address_r(k.w, found)->count, 5u);
+  }
 }
 
 TEST(BookHash, ResizeKeepsEveryKeyAndCount) {

@@ -479,6 +479,109 @@ TEST_F(Search, MateInTwoIsFoundAndEndsTheSearch)
     EXPECT_STREQ(text, "mate2");
 }
 
+TEST_F(Search, MateRememberedFromAnEarlierSearchDoesNotEndTheSearch)
+{
+    // Rh8 mates at once; the table claims (as if from an earlier search) that
+    // Rh2 mates in five. Taking the remembered mate at the first iteration
+    // would play a slower mate each move, which need never arrive.
+    setup("k7/8/1K6/8/8/8/8/7R w - - 0 1");
+    int slow = -1, quick = -1;
+    for (int i = stp->first_move; i < stp->last_move; i++) {
+        if (move_text(movelist[i]) == "Rh2") slow = i;
+        if (move_text(movelist[i]) == "Rh8") quick = i;
+    }
+    ASSERT_GE(slow, 0);
+    ASSERT_GE(quick, 0);
+    const uint32_t slow_move = movelist[slow], quick_move = movelist[quick];
+    ASSERT_TRUE(playmove(slow_move));
+    {
+        char* e;
+        int v = 0, v2 = 0, se = 0;
+        short d = 0;
+        uint32_t m = NO_MOVE;
+        unsigned char tb = NO_BOUND;
+        read_trans(e, stp->pos_key, v, v2, d, m, tb, se);
+        // the side to move there is mated nine plies later, counted from itself
+        write_trans(e, stp->pos_key, 9 - MATE_SCORE, 9 - MATE_SCORE, 160, NO_MOVE, DEFINITE, NO_STATIC_EVAL);
+    }
+    undomove();
+    legal_movegen();
+
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(movelist[index], quick_move);
+    EXPECT_EQ(val[index - stp->first_move], MATE_SCORE - 1);
+    EXPECT_NE(movelist[index], slow_move);
+
+    // a mate that the iteration reaches itself still ends the search at once
+    EXPECT_TRUE(mate_within_iteration(MATE_SCORE - 1, 0));
+    EXPECT_TRUE(mate_within_iteration(MATE_SCORE - 3, 2));
+    EXPECT_FALSE(mate_within_iteration(MATE_SCORE - 5, 2));
+    EXPECT_FALSE(mate_within_iteration(1250, 20));
+    EXPECT_FALSE(mate_within_iteration(-MATE_SCORE + 1, 20));
+}
+
+// Whether the table holds an entry for `key`.
+static bool table_holds(const uint32_t* key)
+{
+    char* e;
+    int v = 0, v2 = 0, se = 0;
+    short d = 0;
+    uint32_t m = NO_MOVE;
+    unsigned char tb = NO_BOUND;
+    return read_trans(e, key, v, v2, d, m, tb, se);
+}
+
+TEST_F(Search, TableStartsAfreshWhenTheGameRepeatsAPosition)
+{
+    // A value in the table may rest on a line the opponent can now turn into
+    // a threefold repetition; after the game repeats a position the search
+    // does not reuse what earlier searches stored.
+    struct Case {
+        const char* moves;
+        bool repeated;
+    } cases[] = {
+        {"Nf3 Nf6 Nc3 Nc6", false},
+        {"Nf3 Nf6 Ng1 Ng8", true},       // the start position again, White to move
+        {"Nf3 Nf6 Ng1 Ng8 Nc3", true},   // repeated one ply before the search
+        {"Nf3 Nf6 Ng1 Ng8 e4 e5", false} // a pawn move since: the old positions cannot recur
+    };
+    for (const Case& c : cases) {
+        setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+        const std::string line = c.moves;
+        size_t at = 0;
+        while (at < line.size()) {
+            size_t end = line.find(' ', at);
+            if (end == std::string::npos) end = line.size();
+            const std::string word = line.substr(at, end - at);
+            at = end + 1;
+            int found = -1;
+            for (int i = stp->first_move; i < stp->last_move; i++)
+                if (move_text(movelist[i]) == word) found = i;
+            ASSERT_GE(found, 0) << word;
+            ASSERT_TRUE(game_playmove(movelist[found]));
+            legal_movegen();
+        }
+        EXPECT_EQ(game_repetition_since_last_search(), c.repeated) << c.moves;
+
+        // an entry stored by an earlier search, for a position of this game
+        const uint32_t remembered[2] = {stp->pos_key[0] ^ 0x5A5A5A5Au, stp->pos_key[1]};
+        {
+            char* e;
+            int v = 0, v2 = 0, se = 0;
+            short d = 0;
+            uint32_t m = NO_MOVE;
+            unsigned char tb = NO_BOUND;
+            read_trans(e, remembered, v, v2, d, m, tb, se);
+            write_trans(e, remembered, 4000, 4000, 64, NO_MOVE, EXACT, NO_STATIC_EVAL);
+        }
+        depth_allowed = 2;
+        int index;
+        brute_force_search(index, NO_MOVE);
+        EXPECT_EQ(table_holds(remembered), !c.repeated) << c.moves;
+    }
+}
+
 bool stop_at_once()
 {
     return true;

@@ -30,7 +30,7 @@ if [ ! -s "$src/books/book.htb" ]; then
   fi
 fi
 # Endgame tablebases in tb/: the three-man classes and the four-man endings
-# met most in play (about 80 MB, some 20-40 s); classes already there are
+# met most in play (81 MB, some 20-40 s); classes already there are
 # kept. `build/tools/make_tablebases tb` adds the other classes (256 MB in all).
 tb_tool="$build/tools/make_tablebases"
 if [ -x "$tb_tool" ]; then

@@ -333,10 +333,7 @@ void define_class(const std::string& name)
         if (!pawns) {        // K X Y k: ((f10(k) 64 + Y) 64 + X) 64 + K
             c.key = 3;
             c.field[0] = {3, 10}, c.field[1] = {2, 64}, c.field[2] = {1, 64}, c.field[3] = {0, 64};
-        } else if (own[0] == PAWN_M) {  // K P1 P2 k: ((k 32 + f32(p2)) 64 + p1) 64 + K
-            c.key = 2;
-            c.field[0] = {3, 64}, c.field[1] = {2, 32}, c.field[2] = {1, 64}, c.field[3] = {0, 64};
-        } else {             // K X P k: ((k 32 + f32(p)) 64 + X) 64 + K
+        } else {             // K X P k: ((k 32 + f32(p)) 64 + X) 64 + K, and K P1 P2 k
             c.key = 2;
             c.field[0] = {3, 64}, c.field[1] = {2, 32}, c.field[2] = {1, 64}, c.field[3] = {0, 64};
         }
@@ -777,6 +774,10 @@ void solve(const Class_Def& c, Table& out, Stats& stats)
             uint8_t& v = cell[s][i].st;
             if (v == UNKNOWN) v = DRAW;
             if (v == ILLEGAL) continue;
+            if (v != DRAW && v > 251) {  // beyond what a byte can say
+                fprintf(stderr, "make_tablebases: %s has a mate too long for its file\n", c.name.c_str());
+                exit(1);
+            }
             if (v == DRAW) stats.draws[s]++;
             else if (v & 1) {
                 stats.wins[s]++;

@@ -53,6 +53,10 @@ protected:
     // exit status and leaves its output in `output`.
     int make(const std::string& args, std::string* output = nullptr)
     {
+        if (access("tools/make_tablebases", X_OK) != 0) {
+            ADD_FAILURE() << "tools/make_tablebases is not built (build all targets)";
+            return -1;
+        }
         const std::string log = dir + "/log.txt";
         const std::string cmd = "tools/make_tablebases " + args + " > '" + log + "' 2>&1";
         const int status = system(cmd.c_str());

@@ -293,6 +293,9 @@ bool exact_eval(int& value)
                 }
     }
     if (!use_tablebase) return false;
+    // the tables hold positions without castling rights; one that keeps a
+    // right has a move they do not know
+    if (stp->castle) return false;
 
     const char* name = nullptr;
     int owner = 0, index = 0;

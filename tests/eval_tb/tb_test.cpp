@@ -331,6 +331,18 @@ TEST_F(Tablebase, TwoPawnsNeverShareACell)
     EXPECT_EQ(seen.size(), 48u * 47 / 2);
 }
 
+TEST_F(Tablebase, CastlingRightsAreNotInTheTables)
+{
+    // king e1 and rook h1: with the right to castle, O-O is a move the table
+    // never counted
+    write_file("KRK.tbw", 10 * 64 * 64, {});
+    int value = 1;
+    setup("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+    EXPECT_FALSE(exact_eval(value));
+    setup("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+    EXPECT_TRUE(exact_eval(value));
+}
+
 TEST_F(Tablebase, MissingOrShortFilesAndSwitchOff)
 {
     int value = 0;

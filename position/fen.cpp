@@ -190,7 +190,8 @@ bool fen2board(const char* board_field, const char* side_field, const char* cast
 
     long half = 0;
     if (!read_number(halfmove, half) || half < 0) half = 0;
-    s->trans_num = uint8_t(half & 0xFF);
+    // the count stops at 255, as it does when moves are made
+    s->trans_num = uint8_t(half > 255 ? 255 : half);
     long moves = 1;
     if (!read_number(fullmove, moves) || moves < 1) moves = 1;
     if (moves > 1000000) moves = 1000000;

@@ -141,7 +141,7 @@ static int move_count_cmp(const void* a, const void* b)
     return wa < wb ? 1 : (wa > wb ? -1 : 0);
 }
 
-int weighted_book_choice(const uint32_t* weights, int n, uint32_t r)
+int weighted_book_choice(const uint32_t* weights, int n, uint64_t r)
 {
     static Book_Choice choices[MAX_ROOT];
     int count = 0;
@@ -167,7 +167,9 @@ static int book_choice(int first, int n)
         total += weights[i];
     }
     if (total == 0) return -1;
-    const uint32_t r = (uint32_t)(random_unit() * (double)total);
+    // the sum of the weights may pass 2^32 (each weight is a 32-bit count)
+    uint64_t r = (uint64_t)(random_unit() * (double)total);
+    if (r >= total) r = total - 1;
     const int chosen = weighted_book_choice(weights, n, r);
     return chosen < 0 ? -1 : first + chosen;
 }

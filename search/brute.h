@@ -73,7 +73,7 @@ std::FILE* search_output();
 // book) for a random number r below their sum: the moves sorted by weight,
 // largest first, r less each weight until it turns negative. Returns the
 // chosen move's position in `weights`, or -1 when r is not below the sum.
-int weighted_book_choice(const uint32_t* weights, int n, uint32_t r);
+int weighted_book_choice(const uint32_t* weights, int n, uint64_t r);
 // The text of a search value: mate counts or pawns with three decimals.
 void sprint_val(char* buf, int v);
 

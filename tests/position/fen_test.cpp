@@ -138,6 +138,9 @@ TEST(Fen, BadInputLeavesThePositionAlone) {
     ASSERT_TRUE(fen2board("4k3/8/8/8/8/8/8/4K3", "w", "-", "-", "x", "y"));
     EXPECT_EQ(stp->trans_num, 0);
     EXPECT_EQ(ply_offset, 0);
+    // a half-move count past 255 stays at 255 (it used to wrap: 300 read as 44)
+    ASSERT_TRUE(fen2board("4k3/8/8/8/8/8/8/4K3", "w", "-", "-", "300", "1"));
+    EXPECT_EQ(stp->trans_num, 255);
     EXPECT_TRUE(standard_fen2board("4k3/8/8/8/8/8/8/4K3"));
     EXPECT_EQ(side, WHITE);
     EXPECT_FALSE(standard_fen2board("   "));

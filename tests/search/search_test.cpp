@@ -675,6 +675,10 @@ TEST(BookChoice, WalksTheWeightsLargestFirst)
     for (const Case& c : cases) EXPECT_EQ(weighted_book_choice(w, 3, c.r), c.chosen) << c.r;
     const uint32_t none[] = {0, 0};
     EXPECT_EQ(weighted_book_choice(none, 2, 0), -1);
+    // weights summing past 2^32: a draw in the upper part still reaches the lighter move
+    const uint32_t heavy[] = {4000000000u, 3000000000u};
+    EXPECT_EQ(weighted_book_choice(heavy, 2, 3999999999ull), 0);
+    EXPECT_EQ(weighted_book_choice(heavy, 2, 6999999999ull), 1);
 }
 
 class BookSearch : public Search {};

@@ -274,10 +274,16 @@ TEST_F(Tablebases, ExistingFilesAreKeptUnlessForced)
     EXPECT_NE(out.find("usage"), std::string::npos) << out;
 }
 
-TEST_F(Tablebases, BishopAndKnightMate)
+TEST_F(Tablebases, BishopAndKnightMateAndTwoKnights)
 {
-    ASSERT_EQ(make(dir + " KBNK"), 0);
+    ASSERT_EQ(make(dir + " KBNK KNNK"), 0);
     EXPECT_EQ(longest_mate("KBNK.tbw"), 33);
+    // two knights mate only where the defender has already walked into it
+    EXPECT_EQ(longest_mate("KNNK.tbw"), 1);
+    setup("k7/8/1K6/8/8/8/8/1NN5 w - - 0 1");
+    int value = 0;
+    ASSERT_TRUE(table_value(0, value));
+    EXPECT_EQ(value, 0);
     EXPECT_EQ(check_minimax("KBN", "K", 400, 11), 400);
     EXPECT_EQ(check_minimax("K", "KNB", 400, 12), 400);
 }

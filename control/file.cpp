@@ -15,8 +15,11 @@ static char* ff_item[DIRECTORY_LIMIT];
 std::string host_path(const char* name) {
     std::string s(name ? name : "");
     if (s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':') {
+        // the program's drive is its working directory: "c:\tb" is the
+        // folder tb beside the settings file
         s.erase(0, 2);
-        if (s.empty() || (s[0] != '\\' && s[0] != '/')) s.insert(0, "/");
+        s.insert(0, ".");
+        if (s.size() > 1 && s[1] != '\\' && s[1] != '/') s.insert(1, "/");
     }
     std::replace(s.begin(), s.end(), '\\', '/');
     return s;

@@ -8,7 +8,8 @@
 // File names in the program's texts and settings are written DOS-style
 // ("data\pieces.bmp", ".\", "c:\tb"). These routines accept such names and
 // open the same files here: a backslash is a directory separator and a drive
-// prefix such as "c:" names the root. Texts shown to the user keep the names
+// prefix such as "c:" names the working directory (the program's own folder,
+// where its settings file lives), so "c:\tb" is "./tb". Texts shown to the user keep the names
 // as written.
 
 // The host form of a program file name.

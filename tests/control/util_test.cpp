@@ -143,7 +143,11 @@ TEST(Paths, SimplifyPath) {
 TEST(Paths, DosStyleNamesOpenHostFiles) {
     EXPECT_EQ(host_path("data\\pieces.bmp"), "data/pieces.bmp");
     EXPECT_EQ(host_path(".\\data\\pc8x16.fnt"), "./data/pc8x16.fnt");
-    EXPECT_EQ(host_path("c:\\tb"), "/tb");
+    // a drive is the working directory
+    EXPECT_EQ(host_path("c:\\tb"), "./tb");
+    EXPECT_EQ(host_path("c:\\"), "./");
+    EXPECT_EQ(host_path("c:"), ".");
+    EXPECT_EQ(host_path("c:tb"), "./tb");
     EXPECT_EQ(host_path("books/book.htb"), "books/book.htb");
     char dir[] = "/tmp/zolt_file_testXXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);

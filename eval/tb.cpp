@@ -2,6 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "control/command.h"
 #include "control/file.h"
@@ -83,18 +90,62 @@ int tablebase_decode(signed char c, int distance)
     return distance - 999747 + 2 * c;
 }
 
+// The files are read through memory maps: a file is mapped at its first
+// probe and read from memory after that, which gives the same bytes as
+// opening, seeking and reading it each time, without the system calls. The
+// maps are dropped when the folder changes and at the start of every search,
+// so a file made or replaced in between is read afresh.
+namespace {
+struct Mapped_Table {
+    std::string name;            // class name and extension
+    const signed char* data;     // nullptr when the file could not be mapped
+    size_t size;
+    bool present;                // the file could be opened
+};
+std::vector<Mapped_Table> mapped_tables;
+std::string mapped_dir;
+
+const Mapped_Table& mapped_table(const std::string& name)
+{
+    if (mapped_dir != tablebase_dir) tablebase_forget();
+    for (const Mapped_Table& t : mapped_tables)
+        if (t.name == name) return t;
+    Mapped_Table t{name, nullptr, 0, false};
+    const std::string path = host_path((std::string(tablebase_dir) + "/" + name).c_str());
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        struct stat st;
+        t.present = true;
+        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_SHARED, fd, 0);
+            if (p != MAP_FAILED) {
+                t.data = (const signed char*)p;
+                t.size = (size_t)st.st_size;
+            }
+        }
+        close(fd);
+    }
+    mapped_tables.push_back(t);
+    return mapped_tables.back();
+}
+}  // namespace
+
+void tablebase_forget()
+{
+    for (const Mapped_Table& t : mapped_tables)
+        if (t.data) munmap((void*)t.data, t.size);
+    mapped_tables.clear();
+    mapped_dir = tablebase_dir;
+}
+
 bool tablebase_probe(const char* name, int index, int owner, int to_move, int& value)
 {
     if (index < 0) return false;
-    char path[200];
-    snprintf(path, sizeof path, "%s/%s%s", tablebase_dir, name, owner == to_move ? ".tbw" : ".tbb");
-    FILE* f = zolt_fopen(path, "rb");
-    if (!f) return false;
-    signed char c = 0;
-    bool ok = fseek(f, index, SEEK_SET) == 0 && fread(&c, 1, 1, f) == 1;
-    fclose(f);
-    if (!ok) return false;
-    value = tablebase_decode(c, ad);
+    std::string file = name;
+    file += owner == to_move ? ".tbw" : ".tbb";
+    const Mapped_Table& t = mapped_table(file);
+    if (t.data == nullptr || (size_t)index >= t.size) return false;
+    value = tablebase_decode(t.data[index], ad);
     return true;
 }
 

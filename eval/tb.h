@@ -6,7 +6,7 @@
 // of at most four men. A tablebase is one file per material class and side
 // to move ("KQK.tbw" when the side owning the first-named material is to
 // move, "KQK.tbb" otherwise), a flat array of signed bytes indexed by the
-// class's index formula; every probe opens, reads one byte and closes.
+// class's index formula, read one byte per probe.
 
 extern char tablebase_dir[80];            // directory of the tablebase files
 extern const signed char tablebase_field_10[64]; // a1-d1-d4 triangle -> 0..9, else -1
@@ -25,6 +25,10 @@ bool tablebase_exists();
 // tells those cases apart.
 int  tablebase_eval(const char* name, int index, int owner, int to_move);
 bool tablebase_probe(const char* name, int index, int owner, int to_move, int& value);
+
+// Drops the files read so far (they are read through memory maps kept from
+// one probe to the next); the search calls it before it starts.
+void tablebase_forget();
 
 // The score of a tablebase byte c at ad plies from the root.
 int  tablebase_decode(signed char c, int distance);

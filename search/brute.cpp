@@ -10,6 +10,7 @@
 #include "eval/eval.h"
 #include "eval/pawns.h"
 #include "eval/phase.h"
+#include "eval/tb.h"
 #include "position/board.h"
 #include "position/move.h"
 #include "position/movegen.h"
@@ -273,6 +274,7 @@ void brute_force_search(int& index, uint32_t preferred)
     // the opponent complete a threefold repetition, and the table would hide
     // it. When the game has just repeated a position the search starts afresh.
     if (game_repetition_since_last_search()) trans_hash.clear();
+    tablebase_forget();
     trans_hash.inc_timestamp();
     pawn_hash.inc_timestamp();
 

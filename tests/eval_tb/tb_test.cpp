@@ -51,6 +51,9 @@ protected:
         ASSERT_NE(f, nullptr);
         fwrite(data.data(), 1, data.size(), f);
         fclose(f);
+        // files are read afresh from the next search on; these tests probe
+        // without searching
+        tablebase_forget();
     }
     static void setup(const char* fen)
     {

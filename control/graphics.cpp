@@ -223,6 +223,9 @@ static void computer_move() {
     set_allowed_time();
     int index = -1;
     brute_force_search(index, NO_MOVE);
+    // a space pressed while the computer thought made it move at once; the
+    // search has acted on it, so the loop must not take it as a new request
+    if (TG_key_pressed() && TG_key() == ' ') TG_key_clear();
     if (index < stp->first_move || index >= stp->last_move) {   // nothing chosen: the human takes over
         set_player_type_human_human();
         return;
@@ -298,6 +301,12 @@ static void key_action(int key) {
     case TG_KEY_ALT_LEFT: pgn_prev_move(0); break;
     case TG_KEY_ALT_UP: pgn_next_game(0); break;
     case TG_KEY_ALT_DOWN: pgn_prev_game(0); break;
+    case ' ':
+        // the space bar forces a computer move, as the key help says: with the
+        // human to move it is the Play item of the Game menu (while the
+        // computer thinks, the search itself stops on it)
+        if (player_type[side] == 0 && stp->last_move > stp->first_move) menu_do_code(1 + 600);
+        break;
     default:
         // Only plain keys and Ctrl+letter are hot keys: an extended key such
         // as Alt+W (0x111) must not act as the Ctrl+Q its low byte spells.

@@ -84,6 +84,34 @@ TEST_F(Game, AgainstTheComputerWithTakeBack) {
     EXPECT_GE(headless_tone_count(), 4 * 3);
 }
 
+TEST_F(Game, SpaceBarMakesTheComputerMove) {
+    write_file("zolt.set", fast_settings);
+    // human against human: the space bar hands the side to move to the
+    // computer, which answers at once; the human then has the other side
+    std::string s = "wait 10\nkey a\nwait 10\n" + user_move("e2", "e4") + "wait 10\nkey space\nwait 3000\n" +
+                    "key ctrl+q\nwait 10\n";
+    script(s.c_str());
+    main_graphics();
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(ply, 2);
+    EXPECT_EQ(player_type[WHITE], 0);
+    EXPECT_EQ(player_type[BLACK], 1);
+}
+
+TEST_F(Game, SpaceThatStopsTheSearchIsNotTakenTwice) {
+    // a deep search that the space bar cuts short: the computer moves, and
+    // the same key press does not then hand the human's side over as well
+    write_file("zolt.set", "set language english\nset d 40\nset bell on\n");
+    std::string s = "wait 10\nkey a\nwait 10\n" + game_menu(9) + user_move("e2", "e4") +
+                    "wait 200\nkey space\nwait 3000\nkey ctrl+q\nwait 10\n";
+    script(s.c_str());
+    main_graphics();
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(ply, 2);
+    EXPECT_EQ(player_type[WHITE], 0);
+    EXPECT_EQ(player_type[BLACK], 1);
+}
+
 TEST_F(Game, ComputersPlayBothSidesUntilMate) {
     write_file("zolt.set", "set language english\nset d 3\n");
     write_file("zolt.pos", "; 60000 60000 \n[SetUp \"1\"]\n[FEN \"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1\"]\n\n*\n");

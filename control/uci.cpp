@@ -649,7 +649,7 @@ static void command_uci()
     send("option name Ponder type check default false");
     send("option name OwnBook type check default false");
     send("option name BookFile type string default book");
-    send("option name TablebaseDir type string default <empty>");
+    send("option name TablebaseDir type string default %s", tablebase_dir[0] ? tablebase_dir : "<empty>");
     send("option name NullMove type check default %s", use_null ? "true" : "false");
     send("option name Clear Hash type button");
     send("uciok");
@@ -681,6 +681,16 @@ bool uci_command(const char* line)
     return !quit_requested;
 }
 
+void uci_default_tablebases()
+{
+    // the folder tb of the working directory, where the set-up puts the
+    // tables (the program's default c:\tb), is used when it holds them; the
+    // TablebaseDir option names another
+    snprintf(tablebase_dir, sizeof tablebase_dir, "%s", "tb");
+    use_tablebase = tablebase_exists();
+    if (!use_tablebase) tablebase_dir[0] = 0;
+}
+
 // The settings the engine plays with in this mode.
 static void uci_settings()
 {
@@ -695,6 +705,7 @@ static void uci_settings()
     set_hash(hash_mb);
     use_book = false;
     use_tablebase = false;
+    uci_default_tablebases();
 }
 
 int uci_main()

@@ -1,6 +1,7 @@
 #include "control/command.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -313,16 +314,33 @@ static void play_computer_move()
     new_pos = calc_new_moves = wake_up = true;
 }
 
+// The amount of a table size in bytes: digits with an optional K or M; -1
+// when it is not an amount or exceeds what a table size holds.
+static long long memory_amount(const char* amount)
+{
+    char* end = nullptr;
+    if (!isdigit((unsigned char)amount[0])) return -1;
+    errno = 0;
+    long long n = strtoll(amount, &end, 10);
+    if (errno == ERANGE) return -1;
+    const char unit = (char)toupper((unsigned char)*end);
+    if (unit == 'K' || unit == 'M') end++;
+    if (*end) return -1;
+    if (n > INT_MAX / (unit == 'M' ? 1048576 : unit == 'K' ? 1024 : 1)) return -1;
+    return n * (unit == 'M' ? 1048576 : unit == 'K' ? 1024 : 1);
+}
+
 static void set_table_size(const char* line)
 {
     char table[80] = "", amount[80] = "";
     sscanf(line, "%*s%*s%79s%79s", table, amount);
     const bool known = !strcmp(table, "trans_hash") || !strcmp(table, "pawn_hash") ||
                        !strcmp(table, "book_hash");
-    int number = 0;
-    // a missing or unreadable amount would shrink the table to nothing: keep it
-    if (known && (sscanf(amount, "%d", &number) != 1 || number <= 0)) {
-        printf("warning: %s \n", "set size needs an amount of memory, e.g. 16M");
+    // a missing, unreadable or oversized amount would shrink the table to
+    // nothing or cut it to some other size: keep it
+    if (known && memory_amount(amount) <= 0) {
+        printf("warning: %s \n",
+               "set size needs an amount of memory from 1 byte to 2047M, e.g. 16M; the size is kept");
         return;
     }
     const int bytes = to_memory_size(amount);
@@ -353,6 +371,26 @@ static const Flag_Row flag_rows[] = {
     {"brain", &use_brain},   {"clock", &use_clock},
 };
 
+// Limits of the numbers that "set" takes: the clocks count milliseconds in
+// 32 bits, and a search runs no more iterations than this.
+static const long MAX_SECONDS = 1000000;
+static const long MAX_DEPTH = 1000;
+
+// The number of "set name" in value, when it is one from low to high;
+// otherwise a message, and the setting stays as it was.
+static bool read_number(const char* name, const char* value, long low, long high, int& number)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long n = strtoll(value, &end, 10);
+    if (!*value || *end || errno == ERANGE || n < low || n > high) {
+        printf("warning: set %s needs a number from %ld to %ld; it is kept \n", name, low, high);
+        return false;
+    }
+    number = (int)n;
+    return true;
+}
+
 static void do_set(const char* line)
 {
     char name[80] = "";
@@ -362,15 +400,15 @@ static void do_set(const char* line)
     sscanf(line, "%*s%*s%79s", word);
 
     if (!strcmp(name, "t_init")) {
-        if (sscanf(line, "%*s%*s%d", &number) == 1) time_init = number;
+        if (read_number(name, word, 0, MAX_SECONDS, number)) time_init = number;
         return;
     }
     if (!strcmp(name, "t_inc")) {
-        if (sscanf(line, "%*s%*s%d", &number) == 1) time_inc = number;
+        if (read_number(name, word, 0, MAX_SECONDS, number)) time_inc = number;
         return;
     }
     if (!strcmp(name, "t_move") || !strcmp(name, "t")) {
-        if (sscanf(line, "%*s%*s%d", &number) == 1) time_move = number;
+        if (read_number(name, word, 0, MAX_SECONDS, number)) time_move = number;
         return;
     }
     if (!strcmp(name, "size")) {
@@ -396,17 +434,17 @@ static void do_set(const char* line)
     if (!strcmp(name, "debug")) {
         int n = -1;
         char value[80] = "";
-        sscanf(line, "%*s%*s%d%79s", &n, value);
-        bool on = to_boolean(value);
-        if (n >= 0 && n < 10) debug[n] = on;
+        sscanf(line, "%*s%*s%*s%79s", value);
+        if (!read_number(name, word, 0, 9, n)) return;
+        debug[n] = to_boolean(value);
         return;
     }
     if (!strcmp(name, "d")) {
-        if (sscanf(line, "%*s%*s%d", &number) == 1) depth_allowed = number;
+        if (read_number(name, word, 1, MAX_DEPTH, number)) depth_allowed = number;
         return;
     }
     if (!strcmp(name, "seed")) {
-        if (sscanf(line, "%*s%*s%d", &number) == 1) {
+        if (read_number(name, word, INT_MIN, INT_MAX, number)) {
             int32_t seed = ~number;
             ran1(&seed);
         }
@@ -513,8 +551,13 @@ bool do_command(const char* line)
             printf("warning: %s \n", "bm needs a file name");
             return true;
         }
-        if (n < 3 || records < 1) {
-            printf("warning: %s \n", "bm needs the first record and the number of records");
+        if (n < 3 || records < 1 || first < 0) {
+            printf("warning: %s \n",
+                   "bm needs the first record and the number of records");
+            return true;
+        }
+        if (n == 4 && seconds < 1) {
+            printf("warning: %s \n", "bm needs at least 1 second a record");
             return true;
         }
         benchmark(file, first, records, seconds);

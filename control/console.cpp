@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "control/command.h"
@@ -68,12 +69,15 @@ long long perft_report(int depth, bool per_move)
 
 static bool command_perft(const char* text)
 {
-    int depth = -1;
-    if (sscanf(text, "%*s%d", &depth) != 1 || depth < 0 || depth > 12) {
+    char word[80] = "", extra[2] = "";
+    long depth = -1;
+    char* end = nullptr;
+    if (sscanf(text, "%*s%79s%1s", word, extra) == 1) depth = strtol(word, &end, 10);
+    if (!end || *end || depth < 0 || depth > 12) {
         printf("warning: %s \n", "perft needs a depth from 0 to 12");
         return true;
     }
-    perft_report(depth, true);
+    perft_report((int)depth, true);
     return true;
 }
 
@@ -213,7 +217,16 @@ unsigned bench_run(int depth)
 static bool command_bench(const char* text)
 {
     int depth = BENCH_DEPTH;
-    sscanf(text, "%*s%d", &depth);
+    char word[80] = "";
+    if (sscanf(text, "%*s%79s", word) == 1) {
+        char* end = nullptr;
+        const long n = strtol(word, &end, 10);
+        if (*end || n < 1 || n > 20) {
+            printf("warning: %s \n", "bench needs a depth from 1 to 20");
+            return true;
+        }
+        depth = (int)n;
+    }
     bench_run(depth);
     return true;
 }
@@ -303,23 +316,37 @@ int console_main()
     engine_settings();
     setup_initial_position();
     search_input_hook = console_poll;
-    char line[512];
-    while (!quit && fgets(line, sizeof line, stdin)) {
+    const size_t MAX_LINE = 511;    // characters of a line, its line end not counted
+    char line[MAX_LINE + 2];
+    for (;;) {
+        if (quit) break;
         // A line longer than the buffer is refused whole: its tail must not
         // become a command of its own (a bare line end would make the
-        // computer move).
-        const size_t n = strlen(line);
-        if (n == sizeof line - 1 && line[n - 1] != '\n') {
-            int c = fgetc(stdin);
-            if (c != EOF && c != '\n') {
-                while (c != EOF && c != '\n') c = fgetc(stdin);
-                printf("warning: line too long (at most %d characters), ignored \n",
-                       int(sizeof line - 1));
-                fflush(stdout);
-                continue;
-            }
+        // computer move). So is a line holding a NUL byte, which is no text:
+        // cut at the NUL it could read as an empty line, a move request.
+        size_t n = 0;
+        bool too_long = false, has_nul = false;
+        int c = 0;
+        while ((c = getchar()) != EOF && c != '\n') {
+            if (c == 0) has_nul = true;
+            if (n < MAX_LINE) line[n++] = (char)c;
+            else too_long = true;
         }
+        if (c == EOF && n == 0 && !too_long && !has_nul) break;
+        if (too_long || has_nul) {
+            if (too_long)
+                printf("warning: line too long (at most %d characters), ignored \n",
+                       int(MAX_LINE));
+            else
+                printf("warning: line with a NUL byte, ignored \n");
+            fflush(stdout);
+            if (c == EOF) break;
+            continue;
+        }
+        if (c == '\n') line[n++] = '\n';
+        line[n] = 0;
         if (!console_line(line)) break;
+        if (c == EOF) break;
     }
     search_input_hook = nullptr;
     fflush(stdout);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -320,9 +321,9 @@ static void setoption(const char* line)
     const std::string lv = lower(value);
     if (key == "hash") {
         char* end = nullptr;
-        long mb = strtol(value.c_str(), &end, 10);
+        long long mb = strtoll(value.c_str(), &end, 10);
         if (value.empty() || *end) send("info string Hash needs a number of megabytes");
-        else set_hash((int)mb);
+        else set_hash(mb < 1 ? 1 : mb > 1024 ? 1024 : (int)mb);
     } else if (key == "ponder") {
         option_ponder = lv == "true";
     } else if (key == "ownbook") {
@@ -475,8 +476,12 @@ static bool uci_poll()
     std::string line;
     if (input_in_use) {
         while (next_input_line(line, 0)) line_during_search(line);
-        // the GUI has gone: there is nobody to answer
-        if (input_closed && input_buffer.empty()) stop_requested = quit_requested = true;
+        // The input has ended: nobody can send "stop" or "ponderhit" any
+        // more, so a search that waits for one ends now. A search with a
+        // limit runs to it, and the lines that came before the end are
+        // still carried out before the program leaves.
+        if (input_closed && input_buffer.empty() && (ponder_mode || infinite_mode))
+            stop_requested = true;
     }
     if (stop_requested) return true;
     if (!ponder_mode && deadline >= 0 && Time() >= deadline) return true;
@@ -534,19 +539,23 @@ static void command_go(const char* line)
         }
         for (size_t i = 1; i < w.size(); i++) {
             const std::string& k = w[i];
-            auto number = [&](long long& to) {
-                if (i + 1 < w.size()) to = atoll(w[++i].c_str());
+            // a number out of range is taken as the nearest one in range:
+            // times up to a million seconds, so that no sum of them overflows
+            auto number = [&](long long low, long long high) -> long long {
+                long long v = 0;
+                if (i + 1 < w.size()) v = strtoll(w[++i].c_str(), nullptr, 10);
+                return v < low ? low : v > high ? high : v;
             };
-            long long v = 0;
-            if (k == "wtime") { number(v); wtime = (int)v; }
-            else if (k == "btime") { number(v); btime = (int)v; }
-            else if (k == "winc") { number(v); winc = (int)v; }
-            else if (k == "binc") { number(v); binc = (int)v; }
-            else if (k == "movestogo") { number(v); movestogo = (int)v; }
-            else if (k == "movetime") { number(v); movetime = (int)v; }
-            else if (k == "depth") { number(v); depth = (int)v; }
-            else if (k == "nodes") { number(v); nodes = v; }
-            else if (k == "mate") { number(v); depth = (int)(2 * v); }
+            const long long MAX_MS = 1000000000;
+            if (k == "wtime") wtime = (int)number(0, MAX_MS);
+            else if (k == "btime") btime = (int)number(0, MAX_MS);
+            else if (k == "winc") winc = (int)number(0, MAX_MS);
+            else if (k == "binc") binc = (int)number(0, MAX_MS);
+            else if (k == "movestogo") movestogo = (int)number(0, 100000);
+            else if (k == "movetime") movetime = (int)number(0, MAX_MS);
+            else if (k == "depth") depth = (int)number(0, 1000);
+            else if (k == "nodes") nodes = number(0, LLONG_MAX);
+            else if (k == "mate") depth = (int)(2 * number(0, 500));
             else if (k == "infinite") infinite = true;
             else if (k == "ponder") ponder = true;
             else if (k == "searchmoves") {
@@ -601,7 +610,7 @@ static void command_go(const char* line)
     while ((ponder_mode || infinite_mode) && !stop_requested && input_in_use) {
         std::string l;
         if (!next_input_line(l, -1)) {
-            if (input_closed) stop_requested = quit_requested = true;
+            if (input_closed) stop_requested = true;
             continue;
         }
         char word[32] = "";
@@ -640,7 +649,7 @@ static void command_uci()
     send("option name Ponder type check default false");
     send("option name OwnBook type check default false");
     send("option name BookFile type string default book");
-    send("option name TablebaseDir type string default <empty>");
+    send("option name TablebaseDir type string default %s", tablebase_dir[0] ? tablebase_dir : "<empty>");
     send("option name NullMove type check default %s", use_null ? "true" : "false");
     send("option name Clear Hash type button");
     send("uciok");
@@ -672,6 +681,16 @@ bool uci_command(const char* line)
     return !quit_requested;
 }
 
+void uci_default_tablebases()
+{
+    // the folder tb of the working directory, where the set-up puts the
+    // tables (the program's default c:\tb), is used when it holds them; the
+    // TablebaseDir option names another
+    snprintf(tablebase_dir, sizeof tablebase_dir, "%s", "tb");
+    use_tablebase = tablebase_exists();
+    if (!use_tablebase) tablebase_dir[0] = 0;
+}
+
 // The settings the engine plays with in this mode.
 static void uci_settings()
 {
@@ -686,6 +705,7 @@ static void uci_settings()
     set_hash(hash_mb);
     use_book = false;
     use_tablebase = false;
+    uci_default_tablebases();
 }
 
 int uci_main()
@@ -711,6 +731,12 @@ int uci_main()
             pending.pop_front();
         } else if (!next_input_line(line, -1)) {
             if (input_closed) break;
+            continue;
+        }
+        // a NUL byte is no part of a protocol line: the text after it would
+        // be dropped without a word
+        if (line.find('\0') != std::string::npos) {
+            send("info string a line with a NUL byte is ignored");
             continue;
         }
         uci_command(line.c_str());

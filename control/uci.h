@@ -12,6 +12,10 @@
 // Runs the protocol until "quit" or the end of input; returns the exit status.
 int uci_main();
 
+// The tables the mode starts with: the folder tb of the working directory
+// (where the set-up makes them) when it holds the marker file, else none.
+void uci_default_tablebases();
+
 // One protocol line, for tests and scripted sessions; replies go to the
 // protocol output. False after "quit".
 bool uci_command(const char* line);

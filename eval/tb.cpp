@@ -112,11 +112,13 @@ const Mapped_Table& mapped_table(const std::string& name)
         if (t.name == name) return t;
     Mapped_Table t{name, nullptr, 0, false};
     const std::string path = host_path((std::string(tablebase_dir) + "/" + name).c_str());
-    const int fd = open(path.c_str(), O_RDONLY);
+    // without blocking, so that a named pipe in place of a file cannot stop
+    // the search; only a regular file is a table (a directory is not)
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         struct stat st;
         t.present = true;
-        if (fstat(fd, &st) == 0 && st.st_size > 0) {
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
             void* p = mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_SHARED, fd, 0);
             if (p != MAP_FAILED) {
                 t.data = (const signed char*)p;
@@ -158,9 +160,10 @@ int tablebase_eval(const char* name, int index, int owner, int to_move)
 
 bool tablebase_exists()
 {
-    char path[200];
-    snprintf(path, sizeof path, "%s/KK.tbw", tablebase_dir);
-    return fexist(path);
+    // a regular file: opening a named pipe to find out would wait for a writer
+    struct stat st;
+    const std::string path = host_path((std::string(tablebase_dir) + "/KK.tbw").c_str());
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Letters of the piece codes as they appear in class names.

@@ -1,5 +1,7 @@
 #include "records/pgn.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +92,14 @@ bool PGNS::open(const char* name) {
   close();
   file = zolt_fopen(name, "rb");
   if (!file) return false;
+  // a directory opens for reading here but holds no text: reading it would
+  // give an empty file and replace what was read before
+  struct stat st;
+  if (fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+    fclose(file);
+    file = nullptr;
+    return false;
+  }
   owned = true;
   return true;
 }
@@ -586,9 +596,17 @@ bool load_position() {
   PGNS in;
   in.attach(f);
   char* first = in.next_line();
-  int white_ms = 0, black_ms = 0;
-  bool times = first && sscanf(first, "%*c %d %d", &white_ms, &black_ms) == 2;
+  long long white_ms = 0, black_ms = 0;
+  bool times = first && sscanf(first, "%*c %lld %lld", &white_ms, &black_ms) == 2;
   if (!times) in.unread_line();
+  // a clock past a million seconds (either way: a fallen flag keeps
+  // counting below zero) is no clock this program wrote
+  const long long MAX_MS = 1000000000;
+  if (times && (white_ms < -MAX_MS || black_ms < -MAX_MS || white_ms > MAX_MS ||
+                black_ms > MAX_MS)) {
+    printf("warning: zolt.pos holds clock times out of range; the clocks start afresh \n");
+    times = false;
+  }
   pgn_reset_our_fields();
   Position_Snapshot* s = new Position_Snapshot;
   snapshot_take(*s);
@@ -596,14 +614,15 @@ bool load_position() {
   in.close();
   fclose(f);
   if (!ok) {
+    printf("warning: zolt.pos holds no game that can be read; a new game starts \n");
     snapshot_restore(*s);
     delete s;
     return false;
   }
   delete s;
   if (times) {
-    time_left[WHITE] = white_ms;
-    time_left[BLACK] = black_ms;
+    time_left[WHITE] = (int32_t)white_ms;
+    time_left[BLACK] = (int32_t)black_ms;
   }
   legal_movegen();
   return true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -374,3 +376,84 @@ TEST_F(Tablebase, DistanceFromTheRoot)
 }
 
 }  // namespace
+
+namespace {
+
+int open_descriptors()
+{
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (readdir(d)) n++;
+        closedir(d);
+    }
+    return n;
+}
+
+int mapped_regions()
+{
+    FILE* f = fopen("/proc/self/maps", "r");
+    if (!f) return -1;
+    int n = 0;
+    for (int c; (c = fgetc(f)) != EOF;)
+        if (c == '\n') n++;
+    fclose(f);
+    return n;
+}
+
+}  // namespace
+
+// Things in place of a table file that hold no table: each one reads as a
+// missing file, and none of them may block (a named pipe waits for a writer
+// when it is opened for reading the ordinary way).
+TEST_F(Tablebase, PlacesThatHoldNoTableAreNotRead)
+{
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        bool marks;  // serves as the marker file
+    };
+    const Case cases[] = {
+        {"empty file", [](const std::string& p) { fclose(fopen(p.c_str(), "wb")); }, true},
+        {"directory", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0755), 0); }, false},
+        {"named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string marker = dir + "/KK.tbw", table = dir + "/KQK.tbw";
+        c.make(marker);
+        EXPECT_EQ(tablebase_exists(), c.marks);
+        c.make(table);
+        tablebase_forget();
+        int value = 0;
+        setup("7Q/8/8/8/4K3/8/2k5/8 w - - 0 1");
+        EXPECT_FALSE(exact_eval(value));
+        EXPECT_FALSE(tablebase_probe("KQK", KQK_INDEX, WHITE, WHITE, value));
+        remove(marker.c_str());
+        remove(table.c_str());
+    }
+}
+
+// Files are mapped once and the maps dropped at every forget: a long session
+// keeps neither descriptors nor maps.
+TEST_F(Tablebase, ManyForgetCyclesKeepNoDescriptorsOrMaps)
+{
+    write_file("KQK.tbw", 10 * 64 * 64, {{KQK_INDEX, 126}});
+    write_file("KQK.tbb", 10 * 64 * 64, {});
+    write_file("KRK.tbw", 10 * 64 * 64, {});
+    setup("7Q/8/8/8/4K3/8/2k5/8 w - - 0 1");
+    auto cycle = [] {
+        int value = 0;
+        tablebase_forget();
+        EXPECT_TRUE(tablebase_probe("KQK", KQK_INDEX, WHITE, WHITE, value));
+        EXPECT_TRUE(tablebase_probe("KQK", KQK_INDEX, WHITE, BLACK, value));
+        EXPECT_TRUE(tablebase_probe("KRK", 0, WHITE, WHITE, value));
+        EXPECT_FALSE(tablebase_probe("KBK", 0, WHITE, WHITE, value));
+    };
+    cycle();
+    const int descriptors = open_descriptors(), maps = mapped_regions();
+    for (int i = 0; i < 300; i++) cycle();
+    EXPECT_EQ(open_descriptors(), descriptors);
+    EXPECT_EQ(mapped_regions(), maps);
+    tablebase_forget();
+    EXPECT_LT(mapped_regions(), maps);
+}

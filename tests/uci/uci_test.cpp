@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -230,6 +231,39 @@ TEST_F(Uci, Options)
     uci_command("frobnicate");
     EXPECT_EQ(replies(), "info string unknown command frobnicate\n");
     EXPECT_FALSE(uci_command("quit"));
+}
+
+TEST_F(Uci, SetUpTablesAreUsedWhenPresent)
+{
+    char pattern[] = "/tmp/zolt_uci_tb_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    char old_dir[4096];
+    ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+
+    // no tb folder: no tables, and the option says so
+    uci_default_tablebases();
+    EXPECT_FALSE(use_tablebase);
+    EXPECT_STREQ(tablebase_dir, "");
+    uci_command("uci");
+    EXPECT_NE(replies().find("option name TablebaseDir type string default <empty>\n"), std::string::npos);
+
+    // the folder the set-up makes, with its marker
+    ASSERT_EQ(mkdir("tb", 0755), 0);
+    FILE* marker = fopen("tb/KK.tbw", "wb");
+    ASSERT_NE(marker, nullptr);
+    fclose(marker);
+    uci_default_tablebases();
+    EXPECT_TRUE(use_tablebase);
+    EXPECT_STREQ(tablebase_dir, "tb");
+    uci_command("uci");
+    EXPECT_NE(replies().find("option name TablebaseDir type string default tb\n"), std::string::npos);
+
+    remove("tb/KK.tbw");
+    rmdir("tb");
+    ASSERT_EQ(chdir(old_dir), 0);
+    rmdir(dir.c_str());
 }
 
 TEST_F(Uci, TablebaseDirIsTheWholeValue)

@@ -62,6 +62,19 @@ int Window::y(int row) const
 
 void Window::text(int column, int row, const char* s, int colour)
 {
+    // A text longer than the window is cut at the right end of its text area
+    // (the same margin as on the left), so it never runs over the frame or
+    // past the window, where a scroll would leave its tail behind.
+    char cut[256];
+    int right = inner.x2 + 1 - (style == 0 ? 2 * char_width : char_width / 2);
+    int fits = char_width > 0 ? (right - x(column)) / char_width : 0;
+    if (fits < 0) fits = 0;
+    if ((int)std::strlen(s) > fits) {
+        if (fits > (int)sizeof cut - 1) fits = (int)sizeof cut - 1;
+        std::memcpy(cut, s, fits);
+        cut[fits] = 0;
+        s = cut;
+    }
     if (big_font) {
         TG_text(s, x(column), y(row), colour, background);
         return;

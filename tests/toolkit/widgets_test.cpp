@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 
 #include "headless_screen.h"
 #include "toolkit/button.h"
@@ -168,6 +169,32 @@ TEST_F(Widgets, TextScrollMovesRowsUpAndWritesTheLastRow) {
         for (int x = w.inner.x1 + 4; x <= w.inner.x2 - 4; x++)
             differ += pixel(x, top + 16 + y) != two[(top + 16 + y) * 640 + x];
     EXPECT_GT(differ, 0);
+}
+
+// A line longer than the window (a long principal variation) is cut at the
+// text area, so nothing is drawn on the bevel or past the window, and scrolling
+// leaves no stray pixels at the right edge.
+TEST_F(Widgets, TextLongerThanTheWindowStaysInsideItsTextArea) {
+    for (int style = 0; style < 2; style++) {
+        fill_pattern();
+        Window w;
+        w.style = style;
+        w.big_font = 1;
+        w.outer.x1.set(40);
+        w.outer.y1.set(100);
+        w.outer.x2.set(200);
+        w.rows.set(2);
+        w.create();
+        w.draw();
+        std::vector<uint8_t> drawn = snapshot();
+        std::string line(80, 'W');
+        for (int i = 0; i < 4; i++) w.text_scroll(line.c_str(), white);
+        int margin = style == 0 ? 2 * w.char_width : w.char_width / 2;
+        int x1, y1, x2, y2;
+        ASSERT_TRUE(changed_box(drawn, x1, y1, x2, y2));
+        EXPECT_GE(x1, w.x(0)) << "style " << style;
+        EXPECT_LE(x2, w.inner.x2 - margin) << "style " << style;
+    }
 }
 
 TEST_F(Widgets, InvertTextTwiceLeavesTheScreenAsItWas) {

@@ -1000,10 +1000,15 @@ int main(int argc, char** argv)
     int a = 1;
     for (; a < argc && argv[a][0] == '-'; a++) {
         if (!strcmp(argv[a], "-f")) force = true;
-        else if (!strcmp(argv[a], "-check") && a + 1 < argc) check = atoi(argv[++a]);
-        else break;
+        else if (!strcmp(argv[a], "-check") && a + 1 < argc) {
+            // a count that is no positive number would build instead of check
+            char* end = nullptr;
+            const long n = strtol(argv[++a], &end, 10);
+            check = *end || n < 1 || n > 100000000 ? -1 : (int)n;
+            if (check < 0) break;
+        } else break;
     }
-    if (a >= argc || argv[a][0] == '-') {
+    if (a >= argc || argv[a][0] == '-' || check < 0) {
         fprintf(stderr,
                 "usage: make_tablebases [-f] DIR [CLASS ...]\n"
                 "       make_tablebases -check N DIR [CLASS ...]\n");
@@ -1027,6 +1032,11 @@ int main(int argc, char** argv)
         for (size_t i = 0; i < classes.size(); i++) wanted.push_back((int)i);
 
     if (check > 0) {
+        if (out_dir.size() >= sizeof tablebase_dir) {
+            fprintf(stderr, "make_tablebases: the folder name is longer than %d characters\n",
+                    (int)sizeof tablebase_dir - 1);
+            return 2;
+        }
         init_all();
         snprintf(tablebase_dir, sizeof tablebase_dir, "%s", out_dir.c_str());
         use_tablebase = true;

@@ -186,6 +186,22 @@ out = run("-uci", b"position startpos\ngo depth 3\ngo depth 2\ngo infinite\n", l
 if len(bestmoves(out)) != 3:
     fail("searches before the end of input: %r" % bestmoves(out))
 
+# --- the tablebase generator's arguments ----------------------------------
+generator = os.path.join(os.path.dirname(zolt), "tools", "make_tablebases")
+if os.access(generator, os.X_OK):
+    for args in [[], ["-x", "tb"], ["-check"], ["-check", "abc", "tb"], ["-check", "-5", "tb"],
+                 ["-check", "0", "tb"], ["-check", "5x", "tb"], ["tb", "KXK"],
+                 ["-check", "5", "t" * 100]]:
+        try:
+            p = subprocess.run([generator] + args, cwd=work, capture_output=True, timeout=20)
+        except subprocess.TimeoutExpired:
+            fail("make_tablebases %r did not end" % args)
+            continue
+        if p.returncode != 2 or not p.stderr:
+            fail("make_tablebases %r: status %d, %r" % (args, p.returncode, p.stderr))
+        if os.path.exists(os.path.join(work, "tb")):
+            fail("make_tablebases %r made the folder" % args)
+
 # --- nothing outside the working directory --------------------------------
 if os.listdir(parent) != ["work"]:
     fail("files written outside the working directory: %r" % os.listdir(parent))

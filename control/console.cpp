@@ -343,6 +343,8 @@ int console_main()
             if (c == EOF) break;
             continue;
         }
+        // a line ended by CR LF (as DOS programs send them) reads like one ended by LF
+        if (n > 0 && line[n - 1] == '\r') n--;
         if (c == '\n') line[n++] = '\n';
         line[n] = 0;
         if (!console_line(line)) break;

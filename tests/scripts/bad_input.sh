@@ -67,6 +67,10 @@ if "zolt plays" in out:
 out = run("-console", b"fen 8/8/8/8/8/8/k7/7K w - - 0 1\neval")
 expect(out, "eval = ", "an unterminated last line")
 
+# lines ended by CR LF: an empty one asks for a move, as an empty line does
+out = run("-console", b"set d 1\r\nset t 1\r\n\r\nmoves\r\nquit\r\n")
+expect(out, "zolt plays ", "an empty line ended by CR LF")
+
 # numbers out of range: a message each, nothing searched or allocated
 numbers = [
     (b"set d -5", "set d needs a number from 1 to"),

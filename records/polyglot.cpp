@@ -370,15 +370,29 @@ bool polyglot_import(const char* name) {
     e.learn = (uint32_t)get_be(raw + 12, 4);
     w->entries.push_back(e);
   }
+  const bool partial = ferror(f) == 0 && ftell(f) % 16 != 0;
   fclose(f);
   if (w->entries.empty()) {
     printf("warning: file %s holds no book entries \n", name);
     delete w;
     return false;
   }
+  if (partial) printf("warning: file %s ends in a part of an entry, which is skipped \n", name);
   std::sort(w->entries.begin(), w->entries.end(), entry_less);
   Position_Snapshot* s = new Position_Snapshot;
   snapshot_take(*s);
+  // the moves are taken from the initial position on: a file without it
+  // would replace the book in use by an empty one
+  setup_start_position();
+  const Bin_Entry start{polyglot_key(), 0, 0xFFFF, 0};
+  const auto first = std::lower_bound(w->entries.begin(), w->entries.end(), start, entry_less);
+  if (first == w->entries.end() || first->key != start.key) {
+    printf("warning: file %s holds no move of the initial position; the book is kept \n", name);
+    snapshot_restore(*s);
+    delete s;
+    delete w;
+    return false;
+  }
   size_t want = w->entries.size() + w->entries.size() / 4;
   if (book_hash_size > (int)want) want = (size_t)book_hash_size;
   book_hash.make((int)want);

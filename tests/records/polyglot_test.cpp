@@ -99,6 +99,45 @@ TEST_F(Records, PolyglotExportAndImportRoundTrip) {
   }
 }
 
+// Files that hold no book for the initial position leave the book in use as
+// it was; a file that ends in a part of an entry is read up to it, with a
+// message.
+TEST_F(Records, PolyglotImportOfAForeignFileKeepsTheBook) {
+  write_file("g.pgn", "1. e4 e5 2. Nf3 Nc6 *\n\n1. d4 d5 *\n");
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(make_book_pgn("g.pgn"));
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(polyglot_export("g.bin"));
+  const uint32_t used = book_hash.used;
+  ASSERT_GT(used, 0u);
+  std::string garbage;
+  for (int i = 0; i < 64; i++) garbage += (char)(i * 37 + 11);
+  write_file("foreign.bin", garbage);
+  EXPECT_FALSE(polyglot_import("foreign.bin"));
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("holds no move of the initial position; the book is kept"), std::string::npos)
+      << said;
+  EXPECT_EQ(book_hash.used, used);
+  setup_initial_position();
+  legal_movegen();
+  EXPECT_GT(book_count_of_move([] {
+              int index = 0;
+              EXPECT_TRUE(ascii2move("e4", index));
+              return index;
+            }()),
+            0u);
+  // the exported book with a cut last entry
+  std::string cut = read_file("g.bin");
+  cut.resize(cut.size() - 5);
+  write_file("cut.bin", cut);
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(polyglot_import("cut.bin"));
+  const std::string cut_said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(cut_said.find("ends in a part of an entry"), std::string::npos) << cut_said;
+  EXPECT_GT(book_hash.used, 0u);
+}
+
 // Keys and moves agree with Polyglot's own book maker: its book read in and
 // written out again holds the same positions and moves.
 TEST_F(Records, PolyglotRoundTripWithPolyglot) {

@@ -15,6 +15,13 @@
 
 FUZZ_INITIALIZE
 
+// The search reads the tables as the program does, with its transposition
+// table, and stops after a bounded number of nodes: without the table a
+// queen ending can take millions of nodes at depth 3.
+static bool enough_nodes() {
+    return (long long)count_fnodes + count_lnodes + count_qnodes > 200000;
+}
+
 namespace {
 struct Tb_Class {
     const char* name;
@@ -113,10 +120,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int saved_depth = depth_allowed;
         depth_allowed = 3;
         time_allowed = 1000000;
+        static bool tables = false;
+        if (!tables) {
+            do_command("set size trans_hash 1M");
+            do_command("set trans on");
+            tables = true;
+        }
         legal_movegen();
         if (stp->last_move > stp->first_move) {
             int index = stp->first_move;
+            search_input_hook = enough_nodes;
             brute_force_search(index, 0xFFFFFFFFu);
+            search_input_hook = nullptr;
         }
         depth_allowed = saved_depth;
     }

@@ -127,6 +127,7 @@ write("broken.epd", 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - bm ;id
       "8/8/8/8/8/8/8/8 w - - bm e4;\n"
       "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - bm Zz9; am ; id\n"
       'k7/8/K7/8/8/8/8/7R w - - bm "Rh8#\n' + "x" * 2000 + "\n;;;;\n")
+write("g.pgn", "1. e4 e5 2. Nf3 *\n")
 write("short.htb", b"\x07\x00\x00\x00\x0c\x00\x00\x00" + b"\x01" * 20)
 write("empty.htb", b"")
 write("short.bin", b"\x01" * 21)
@@ -139,7 +140,7 @@ session = start + b"\n".join([
     b"bm broken.epd 0 5 1", b"bm missing.epd 0 5 1",
     b"load missing", b"load dir", b"load short", b"load empty",
     b"import missing.bin", b"import dir.bin", b"import short.bin",
-    b"export dir.bin", b"export no/such/folder.bin",
+    b"make g.pgn", b"export dir.bin", b"export no/such/folder.bin",
     b"f missing", b"f dir", b"f garbage", b"fen 8/8/8/8/8/8/k7/7K w - - 0 1", b"eval", b"quit"]) + b"\n"
 out = run("-console", session, limit=60)
 for message in ["File not found! (missing.pgn)", "File not found! (dir.pgn)",
@@ -150,6 +151,16 @@ for message in ["File not found! (missing.pgn)", "File not found! (dir.pgn)",
                 "file no/such/folder.bin could not be opened for writing",
                 "cannot open missing.fen", "garbage.fen: ", "eval = "]:
     expect(out, message, "broken files")
+
+# unreadable files (the superuser reads them all, so only for others)
+if os.geteuid() != 0:
+    write("locked.htb", b"\x07\x00\x00\x00\x0c\x00\x00\x00" + b"\x00" * 84)
+    write("locked.pgn", "1. e4 *\n")
+    os.chmod(os.path.join(work, "locked.htb"), 0)
+    os.chmod(os.path.join(work, "locked.pgn"), 0)
+    out = run("-console", b"load locked\ngame locked.pgn\nimport locked.htb\nquit\n")
+    for message in ["file locked.htb could not be opened", "File not found! (locked.pgn)"]:
+        expect(out, message, "unreadable files")
 
 # --- the engine protocol -------------------------------------------------
 def bestmoves(text):

@@ -390,6 +390,9 @@ void main_graphics() {
             game_over_shown = false;
         }
 
+        // a finished game's clocks stand still
+        if (!has_legal_moves()) time_start = Time();
+
         // time messages; the game goes on
         if (time_message_shown && time_left[WHITE] > 0 && time_left[BLACK] > 0)
             time_message_shown = false;

@@ -417,3 +417,63 @@ TEST(FenMoveNumbers, StandardAndOwnForms)
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(ply_offset, 59);
 }
+
+namespace {
+
+// Numbers out of range, unreadable or too large for the setting: a message,
+// and the setting keeps the value it had.
+TEST_F(Command, BadNumbersAreReportedAndTheSettingKept)
+{
+    do_command("set t_init 300");
+    do_command("set t_inc 5");
+    do_command("set t 9");
+    do_command("set d 12");
+    const int32_t trans_size = trans_hash_size, pawn_size = pawn_hash_size;
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"set d -5", "set d needs a number from 1 to 1000"},
+        {"set d 0", "set d needs a number from 1 to 1000"},
+        {"set d 99999999999", "set d needs a number from 1 to 1000"},
+        {"set d 7x", "set d needs a number from 1 to 1000"},
+        {"set t -5", "set t needs a number from 0 to 1000000"},
+        {"set t_move 99999999999999999999", "set t_move needs a number from 0 to 1000000"},
+        {"set t_init -1", "set t_init needs a number from 0 to 1000000"},
+        {"set t_inc 2000000", "set t_inc needs a number from 0 to 1000000"},
+        {"set debug 10 on", "set debug needs a number from 0 to 9"},
+        {"set seed 4294967296", "set seed needs a number"},
+        {"set size trans_hash 99999999M", "set size needs an amount of memory"},
+        {"set size trans_hash 2048M", "set size needs an amount of memory"},
+        {"set size trans_hash 99999999999999999999K", "set size needs an amount of memory"},
+        {"set size pawn_hash -3K", "set size needs an amount of memory"},
+        {"set size pawn_hash 16Q", "set size needs an amount of memory"},
+        {"set size pawn_hash M", "set size needs an amount of memory"},
+        {"bm suite.epd -1 5", "bm needs the first record and the number of records"},
+        {"bm suite.epd 0 1 0", "bm needs at least 1 second a record"},
+        {"perft 13", "perft needs a depth from 0 to 12"},
+        {"perft 1 2", "perft needs a depth from 0 to 12"},
+        {"bench -3", "bench needs a depth from 1 to 20"},
+        {"bench 21", "bench needs a depth from 1 to 20"},
+    };
+    init_console();
+    for (const Case& c : cases) {
+        EXPECT_NE(run(c.line).find(c.message), std::string::npos) << c.line;
+        EXPECT_EQ(time_init, 300) << c.line;
+        EXPECT_EQ(time_inc, 5) << c.line;
+        EXPECT_EQ(time_move, 9) << c.line;
+        EXPECT_EQ(depth_allowed, 12) << c.line;
+        EXPECT_EQ(trans_hash_size, trans_size) << c.line;
+        EXPECT_EQ(pawn_hash_size, pawn_size) << c.line;
+    }
+    // the edges of the ranges are taken
+    run("set d 1000");
+    EXPECT_EQ(depth_allowed, 1000);
+    run("set t 0");
+    EXPECT_EQ(time_move, 0);
+    run("set size pawn_hash 1k");
+    EXPECT_EQ(pawn_hash_size, 1024 / 13);
+}
+
+}  // namespace

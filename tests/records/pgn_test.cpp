@@ -498,3 +498,48 @@ TEST_F(Records, DamagedInputEndsCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged saved game: a message, no crash, and the board and clocks are
+// either the game's or left as they were; never clocks from garbage.
+TEST_F(Records, DamagedSavedGames) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool loads;
+    int plies;           // on the board afterwards
+    int white_ms;        // the clocks afterwards
+  };
+  std::string binary;
+  for (int i = 1; i < 256; i++) binary += (char)i;
+  const Case cases[] = {
+      {"empty", "", false, 0, 111},
+      {"binary", binary + binary, false, 0, 111},
+      {"clocks only", "; 5000 6000 \n", false, 0, 111},
+      {"clocks out of range", "; 99999999999 -99999999999 \n[Event \"x\"]\n\n1. e4 e5 *\n", true, 2, 111},
+      {"cut in a tag", "; 5000 6000 \n[Event \"x", false, 0, 111},
+      {"cut in the moves", "; 5000 6000 \n[Event \"x\"]\n\n1. e4 e5 2. Nf", true, 2, 5000},
+      {"a FEN that is no position", "; 5000 6000 \n[SetUp \"1\"]\n[FEN \"8/8/8 w - - 0 1\"]\n\n1. e4 *\n",
+       true, 0, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setup_initial_position();
+    time_left[WHITE] = time_left[BLACK] = 111;
+    write_file("zolt.pos", c.text);
+    testing::internal::CaptureStdout();
+    const bool loaded = load_position();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(loaded, c.loads);
+    if (!loaded) {
+      EXPECT_NE(said.find("warning: zolt.pos"), std::string::npos) << said;
+    }
+    EXPECT_EQ(ply, c.plies);
+    EXPECT_EQ(time_left[WHITE], c.white_ms);
+    EXPECT_TRUE(position_is_ok());
+  }
+  remove("zolt.pos");
+}
+
+}  // namespace

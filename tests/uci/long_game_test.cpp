@@ -3,11 +3,14 @@
 // repetitions and the fifty-move count of the plies that matter.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+#include <cstdlib>
 
 #include "control/command.h"
 #include "control/console.h"
@@ -312,6 +315,69 @@ TEST_F(Long_Game, GamesFromTheInitialPositionLeaveTheBookPhase)
     EXPECT_EQ(game_phase, 1);
     use_book = false;
     book_hash.del();
+}
+
+}  // namespace
+
+namespace {
+
+int open_descriptors()
+{
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (readdir(d)) n++;
+        closedir(d);
+    }
+    return n;
+}
+
+int mapped_regions()
+{
+    FILE* f = fopen("/proc/self/maps", "r");
+    if (!f) return -1;
+    int n = 0;
+    for (int c; (c = fgetc(f)) != EOF;)
+        if (c == '\n') n++;
+    fclose(f);
+    return n;
+}
+
+// A long session: searches of re-based games alternate with searches of a
+// position the tablebases know. Neither the re-base nor the table maps may
+// keep descriptors or memory maps from one search to the next.
+TEST_F(Long_Game, ALongSessionKeepsNoDescriptorsOrMaps)
+{
+    char pattern[] = "/tmp/zolt_uci_tb_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    for (const char* name : {"KK.tbw", "KQK.tbw", "KQK.tbb"}) {
+        FILE* f = fopen((dir + "/" + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const std::vector<char> draws(10 * 64 * 64, 0);
+        fwrite(draws.data(), 1, draws.size(), f);
+        fclose(f);
+    }
+    uci_command(("setoption name TablebaseDir value " + dir).c_str());
+    ASSERT_TRUE(use_tablebase);
+    const std::string long_game =
+        std::string("position fen ") + START_FEN + " moves " + shuffle_game(700, 60, 1, 30).moves;
+    auto search_pair = [&] {
+        uci_command(long_game.c_str());
+        uci_command("go nodes 300");
+        EXPECT_NE(best_move(replies()), "");
+        uci_command("position fen 7Q/8/8/8/4K3/8/2k5/8 w - - 0 1");
+        uci_command("go depth 2");
+        EXPECT_NE(best_move(replies()), "");
+    };
+    search_pair();
+    const int descriptors = open_descriptors(), maps = mapped_regions();
+    for (int i = 0; i < 100; i++) search_pair();
+    EXPECT_EQ(open_descriptors(), descriptors);
+    EXPECT_EQ(mapped_regions(), maps);
+    uci_command("setoption name TablebaseDir value <empty>");
+    tablebase_forget();
+    std::string cmd = "rm -rf '" + dir + "'";
+    EXPECT_EQ(system(cmd.c_str()), 0);
 }
 
 }  // namespace

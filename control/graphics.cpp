@@ -261,6 +261,7 @@ static void notation_click(bool right_button) {
     if (n <= 0) return;
     pgn_prev_move(n);
     the_board->draw(NO_MOVE);
+    plot_playerwindow();
 }
 
 static bool on_window(const Window& w, int x, int y) { return w.inner.is_in(x, y); }
@@ -286,21 +287,45 @@ static bool king_attacked() { return square_attacked(stp->k_sq[side], side ^ 1);
 
 // ---------------------------------------------------------------- keys
 
+// Stepping through the game changes who plays which side (a step back hands
+// the move over, a step forward in the game on the board makes both players
+// human): the player window shows it at once.
+static void show_players() {
+    if (!use_large) plot_playerwindow();
+}
+
+static bool navigation_key(int key) {
+    switch (key) {
+    case TG_KEY_RIGHT: case TG_KEY_LEFT: case TG_KEY_UP: case TG_KEY_DOWN:
+    case TG_KEY_CTRL_RIGHT: case TG_KEY_CTRL_LEFT: case TG_KEY_CTRL_UP: case TG_KEY_CTRL_DOWN:
+    case TG_KEY_ALT_RIGHT: case TG_KEY_ALT_LEFT: case TG_KEY_ALT_UP: case TG_KEY_ALT_DOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
 static void key_action(int key) {
+    if (navigation_key(key)) {
+        switch (key) {
+        case TG_KEY_RIGHT: pgn_next_move(1); break;
+        case TG_KEY_LEFT: pgn_prev_move(1); break;
+        case TG_KEY_UP: pgn_next_game(1); break;
+        case TG_KEY_DOWN: pgn_prev_game(1); break;
+        case TG_KEY_CTRL_RIGHT: pgn_next_move(6); break;
+        case TG_KEY_CTRL_LEFT: pgn_prev_move(6); break;
+        case TG_KEY_CTRL_UP: pgn_next_game(6); break;
+        case TG_KEY_CTRL_DOWN: pgn_prev_game(6); break;
+        case TG_KEY_ALT_RIGHT: pgn_next_move(0); break;
+        case TG_KEY_ALT_LEFT: pgn_prev_move(0); break;
+        case TG_KEY_ALT_UP: pgn_next_game(0); break;
+        case TG_KEY_ALT_DOWN: pgn_prev_game(0); break;
+        }
+        show_players();
+        return;
+    }
     switch (key) {
     case TG_KEY_F1: text_window(title_of(T_HELP_TITLE), lines_of(T_KEY_HELP)); break;
-    case TG_KEY_RIGHT: pgn_next_move(1); break;
-    case TG_KEY_LEFT: pgn_prev_move(1); break;
-    case TG_KEY_UP: pgn_next_game(1); break;
-    case TG_KEY_DOWN: pgn_prev_game(1); break;
-    case TG_KEY_CTRL_RIGHT: pgn_next_move(6); break;
-    case TG_KEY_CTRL_LEFT: pgn_prev_move(6); break;
-    case TG_KEY_CTRL_UP: pgn_next_game(6); break;
-    case TG_KEY_CTRL_DOWN: pgn_prev_game(6); break;
-    case TG_KEY_ALT_RIGHT: pgn_next_move(0); break;
-    case TG_KEY_ALT_LEFT: pgn_prev_move(0); break;
-    case TG_KEY_ALT_UP: pgn_next_game(0); break;
-    case TG_KEY_ALT_DOWN: pgn_prev_game(0); break;
     case ' ':
         // the space bar forces a computer move, as the key help says: with the
         // human to move it is the Play item of the Game menu (while the
@@ -389,6 +414,9 @@ void main_graphics() {
             new_pos = false;
             game_over_shown = false;
         }
+
+        // a finished game's clocks stand still
+        if (!has_legal_moves()) time_start = Time();
 
         // time messages; the game goes on
         if (time_message_shown && time_left[WHITE] > 0 && time_left[BLACK] > 0)

@@ -324,7 +324,7 @@ void draw_time(int ms, bool is_black, bool force)
 void plot_statwindow(int nps, int fill1, int fill2)
 {
     char buf[64];
-    statwindow.clear_text();
+    statwindow.clear();
     std::snprintf(buf, sizeof buf, "nps  %d", nps);
     statwindow.text(0, 0, buf, black);
     std::snprintf(buf, sizeof buf, "hash %d%% %d%%", fill1, fill2);

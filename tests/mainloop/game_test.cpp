@@ -13,6 +13,7 @@
 #include "program_fixture.h"
 #include "records/pgn.h"
 #include "screen/board.h"
+#include "screen/screen.h"
 #include "search/time.h"
 
 using Game = ProgramTest;
@@ -185,4 +186,43 @@ TEST_F(Game, OnlineHelpFollowsThePointer) {
     EXPECT_EQ(shot_difference("board.png", "board2.png", band[0], band[1], band[2], band[3]), 0);
     EXPECT_GT(shot_difference("board.png", "book.png", band[0], band[1], band[2], band[3]), 0);
     EXPECT_GT(shot_difference("book.png", "none.png", band[0], band[1], band[2], band[3]), 0);
+}
+
+// Stepping through the game with the keys or the move list changes who plays
+// which side (a take-back hands the side to move over, a step forward makes
+// both players human); the player window shows it at once.
+TEST_F(Game, PlayerWindowFollowsTheKeysAndTheMoveList) {
+    struct Case {
+        const char* name;
+        const char* action;
+        int white, black;
+    } cases[] = {
+        {"left key", "key left\n", 1, 0},
+        {"move list", "click 510 165\n", 1, 0},
+        {"right key", "key left\nwait 10\nkey right\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("zolt.set", fast_settings);
+        write_file("zolt.pos", "; 60000 60000 \n[Event \"steps\"]\n\n1. e4 e5 *\n");
+        // White human, Black the computer, then the step
+        std::string s = "wait 10\nkey a\nwait 10\n" + game_menu(9) + "move 300 400\nwait 10\n" + c.action +
+                        "wait 10\nshot step.png\nkey ctrl+q\nwait 10\n";
+        script(s.c_str());
+        main_graphics();
+        EXPECT_EQ(player_type[WHITE], c.white);
+        EXPECT_EQ(player_type[BLACK], c.black);
+        Palette palette;
+        Frame* shot = png_read_indexed("step.png", &palette);
+        ASSERT_NE(shot, nullptr);
+        plot_playerwindow();
+        int differ = 0;
+        for (int y = playerwindow.outer.y1; y <= playerwindow.outer.y2; y++)
+            for (int x = playerwindow.outer.x1; x <= playerwindow.outer.x2; x++)
+                differ += shot->pixels[y * shot->width + x] != TG_get_pixel(TG_screen(), x, y);
+        frame_destroy(shot);
+        EXPECT_EQ(differ, 0);
+        quit = false;
+        headless_clear();
+    }
 }

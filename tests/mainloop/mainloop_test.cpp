@@ -114,3 +114,16 @@ TEST_F(MainLoop, ExtendedKeysAreNotHotKeys) {
     EXPECT_TRUE(quit);
     EXPECT_EQ(ply, 2);
 }
+
+// Once a game is over its clocks stand still: the mated side is not charged
+// for the time the position stays on the board.
+TEST_F(MainLoop, ClocksStopWhenTheGameIsOver) {
+    write_file("zolt.set", quiet_settings);
+    write_file("zolt.pos", "; 60000 60000 \n[SetUp \"1\"]\n[FEN \"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1\"]\n\n*\n");
+    script("wait 10\nkey a\nwait 10\nkey a\nwait 10\nshot over.png\nwait 30000\nshot later.png\n"
+           "key ctrl+q\nwait 10\n");
+    main_graphics();
+    EXPECT_TRUE(quit);
+    EXPECT_LT(Time() - time_start, 1000);
+    EXPECT_EQ(shot_difference("over.png", "later.png"), 0);
+}

@@ -270,3 +270,21 @@ TEST_F(BoardScreen, EcoWindowShowsTheLastClassMet) {
     the_board->draw(-1);
     EXPECT_EQ(inside(ecowindow), sicilian);   // "2. Nc3 d6" has no class of its own
 }
+
+// The search's figures replace what the status window showed, on the
+// window's own background: no dark patch is left beside a short figure.
+TEST_F(BoardScreen, StatusWindowShowsTheSearchFiguresOnItsBackground) {
+    const int cases[][3] = {{4123456, 97, 12}, {99419, 1, 0}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        plot_statwindow(c[0], c[1], c[2]);
+        std::vector<uint8_t> shown = inside(statwindow);
+        char line[64];
+        statwindow.clear();
+        std::snprintf(line, sizeof line, "nps  %d", c[0]);
+        statwindow.text(0, 0, line, black);
+        std::snprintf(line, sizeof line, "hash %d%% %d%%", c[1], c[2]);
+        statwindow.text(0, 1, line, black);
+        EXPECT_EQ(inside(statwindow), shown);
+    }
+}

@@ -214,28 +214,51 @@ static bool input_closed = false;
 static bool input_in_use = false;         // uci_main reads standard input
 static std::deque<std::string> pending;   // lines that arrived during a search
 
+// A line longer than this is no protocol line (a game of 100,000 plies
+// takes half as much): it is dropped as it arrives, so that input without
+// line ends cannot take all memory.
+static const size_t MAX_INPUT_LINE = 1 << 20;
+static size_t input_scanned = 0;      // bytes of input_buffer known to hold no line end
+static bool input_discarding = false; // dropping the rest of an over-long line
+
 // Moves any complete lines from the file descriptor into line; waits up to
 // wait_ms (-1 forever) for data when none is buffered.
 static bool next_input_line(std::string& line, int wait_ms)
 {
     for (;;) {
-        size_t eol = input_buffer.find('\n');
+        size_t eol = input_buffer.find('\n', input_scanned);
         if (eol != std::string::npos) {
+            input_scanned = 0;
+            if (input_discarding) {
+                input_buffer.erase(0, eol + 1);
+                input_discarding = false;
+                continue;
+            }
             line = input_buffer.substr(0, eol);
             input_buffer.erase(0, eol + 1);
             if (!line.empty() && line.back() == '\r') line.pop_back();
             return true;
         }
+        input_scanned = input_buffer.size();
+        if (!input_discarding && input_buffer.size() > MAX_INPUT_LINE) {
+            input_discarding = true;
+            send("info string a line longer than %d bytes is ignored", (int)MAX_INPUT_LINE);
+        }
+        if (input_discarding) {
+            input_buffer.clear();
+            input_scanned = 0;
+        }
         if (input_closed) {
             if (input_buffer.empty()) return false;
             line = input_buffer;
             input_buffer.clear();
+            input_scanned = 0;
             return true;
         }
         struct pollfd p = {STDIN_FILENO, POLLIN, 0};
         int ready = poll(&p, 1, wait_ms);
         if (ready <= 0) return false;
-        char chunk[4096];
+        char chunk[65536];
         ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
         if (n <= 0) input_closed = true;
         else input_buffer.append(chunk, (size_t)n);

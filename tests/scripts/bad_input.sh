@@ -195,6 +195,13 @@ for m in moves:
                             "g1h3", "g2g3", "g2g4", "h2h3", "h2h4"):
         fail("not a move of the position: " + m)
 
+# a line of more than a megabyte is dropped as it arrives; the lines after
+# it are read
+out = run("-uci", b"position startpos moves " + b"e2e4" * 600000 + b"\nisready\n" +
+          b"x" * 3000000)
+expect(out, "info string a line longer than 1048576 bytes is ignored", "a 2.4 MB line")
+expect(out, "readyok", "the line after a 2.4 MB one")
+
 # searches sent before the end of the input are all answered, and one that
 # waits for "stop" ends when the input does
 out = run("-uci", b"position startpos\ngo depth 3\ngo depth 2\ngo infinite\n", limit=20)

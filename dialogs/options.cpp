@@ -446,7 +446,14 @@ static void edit_pgn_fields() {
 // read and annotated into its output file.
 static void annotate_games() {
     bool ok = text_window_button_annotate("annotate", texts(T_ANNOTATE_LINES));
-    if (ok && read_pgn_games(annotate_input_file)) annotate(annotate_output_file, annotate_seconds);
+    if (ok && read_pgn_games(annotate_input_file)) {
+        // the annotation's searches restart the move timer: the side to move
+        // keeps the time it had used, and the annotation itself is not its time
+        int used = Time() - time_start;
+        annotate(annotate_output_file, annotate_seconds);
+        time_start = Time() - used;
+        new_time = true;
+    }
     set_player_type_human_human();
 }
 

@@ -14,6 +14,7 @@
 #include "records/pgn.h"
 #include "screen/board.h"
 #include "screen/screen.h"
+#include "search/brute.h"
 #include "search/time.h"
 
 using Game = ProgramTest;
@@ -225,4 +226,33 @@ TEST_F(Game, PlayerWindowFollowsTheKeysAndTheMoveList) {
         quit = false;
         headless_clear();
     }
+}
+
+// Every poll of the search moves the program's clock on by a fifth of a
+// second, so that an annotation at one second a move takes seconds.
+static bool slow_search_clock() {
+    headless_clock_set(headless_clock() + 200);
+    return false;
+}
+
+// Annotating a file takes the engine's time, not the player's: the clock of
+// the side to move stands still while the annotation runs, and the time White
+// had already used before is still counted.
+TEST_F(Game, AnnotatingDoesNotChargeThePlayersClock) {
+    write_file("zolt.set", "set language english\nset bell off\n");
+    write_file("game.pgn", "[Event \"t\"]\n[Result \"*\"]\n\n1. e4 e5 2. Nf3 *\n\n");
+    // White thinks ten seconds; Annotate/Game, one second a move, Ok; Ctrl+Q
+    // ten seconds after Ok, by when the annotation (three moves) is done
+    std::string s = "wait 10\nkey a\nwait 10000\nmove 265 5\nmove 265 6\nmove 265 25\nclick 265 25\n"
+                    "wait 20\nkey backspace\ntext 1\nwait 10\nclick 190 287\nwait 10000\nkey ctrl+q\nwait 10\n";
+    script(s.c_str());
+    search_input_hook = slow_search_clock;
+    main_graphics();
+    search_input_hook = nullptr;
+    EXPECT_TRUE(quit);
+    EXPECT_NE(read_file("game.out").find("Nf3"), std::string::npos);
+    // White's turn has lasted twenty seconds, three of them the annotation's
+    int used = Time() - time_start;
+    EXPECT_GT(used, 12000);
+    EXPECT_LT(used, 19000);
 }

@@ -130,6 +130,13 @@ static int increment_of_time(int seconds) {
     return -1;
 }
 
+// The Level and Increment marks of the time per game and the increment in
+// force (none when the value is no item of the block).
+static void mark_time_control() {
+    mark_radio(mb_level, 0, 6, level_of_time(time_init));
+    mark_radio(mb_increment, 0, 3, increment_of_time(time_inc));
+}
+
 // ---------------------------------------------------------------- setters
 
 void set_bell(int mode) { mark(mb_options, 0, apply_mode(use_bell, mode)); }
@@ -292,8 +299,7 @@ void define_menu() {
     mb_level->set_kind(0, 6, MENU_ITEM_RADIO);
     mb_increment->set_kind(0, 3, MENU_ITEM_RADIO);
     mb_language->set_kind(0, 1, MENU_ITEM_RADIO);
-    mark_radio(mb_level, 0, 6, level_of_time(time_init));
-    mark_radio(mb_increment, 0, 3, increment_of_time(time_inc));
+    mark_time_control();
     mark_radio(mb_language, 0, 1, language);
 
     // check marks from the flags, with the setters' side effects
@@ -493,8 +499,8 @@ void menu_do_code(int code) {
     case 3 + 1100: define_colors(); break;
     case 3 + 1200: set_click_menu(SET_TOGGLE); break;
     // the colours of the settings show at once
-    case 3 + 1400: default_settings(); do_command("set colors"); break;
-    case 3 + 1500: load_settings(); do_command("set colors"); break;
+    case 3 + 1400: default_settings(); do_command("set colors"); mark_time_control(); break;
+    case 3 + 1500: load_settings(); do_command("set colors"); mark_time_control(); break;
     case 3 + 1600: save_settings(); break;
     case 3 + 400:  set_accent_computer(SET_TOGGLE); break;   // Accent/0
     case 3 + 400 + 10000: set_accent_from(SET_TOGGLE); break;

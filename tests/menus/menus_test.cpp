@@ -177,6 +177,29 @@ TEST_F(Menus, LevelAndIncrementSetTheClocks) {
     EXPECT_EQ(marked(mb_increment, 0, 3), 2);
 }
 
+// Default options and Load options change the time per game and the
+// increment as well: the Level and Increment marks follow them (an increment
+// that is no item leaves none marked).
+TEST_F(Menus, SettingsItemsKeepTheTimeMarksInStep) {
+    define_menu();
+    write_file("zolt.set", "set t_init 600\nset t_inc 1\n");
+    struct Case {
+        int item;
+        int level, increment;
+    } cases[] = {
+        {15, 3, 1},    // Load options: 10 minutes, 1 second
+        {14, 0, -1},   // Default options: 1 minute, 2 seconds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        menu_do_code(item_code(2, 5));      // 1:00:00 / game
+        menu_do_code(item_code(2, 8, 3));   // 0:12 sec/move extra
+        menu_do_code(item_code(3, c.item));
+        EXPECT_EQ(marked(mb_level, 0, 6), c.level);
+        EXPECT_EQ(marked(mb_increment, 0, 3), c.increment);
+    }
+}
+
 TEST_F(Menus, PlayerTypes) {
     define_menu();
     setup_initial_position();

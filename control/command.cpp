@@ -246,9 +246,11 @@ const char* fen_problem(const char* board_field, const char* side_field, const c
         if (strlen(ep) != 2 || ep[0] < 'a' || ep[0] > 'h' || !strchr("3456", ep[1]))
             return "bad en-passant field";
     }
-    if (halfmove && !is_number(halfmove)) return "bad half-move clock";
-    if (halfmove && atoi(halfmove) > 255) return "bad half-move clock";
-    if (fullmove && (!is_number(fullmove) || atoi(fullmove) < 1 || atoi(fullmove) > 100000))
+    // a count past 255 is a real game's (nobody claimed the draw); the
+    // position keeps 255, as it does when the moves are made
+    if (halfmove && (!is_number(halfmove) || strlen(halfmove) > 9)) return "bad half-move clock";
+    if (fullmove && (!is_number(fullmove) || strlen(fullmove) > 6 || atoi(fullmove) < 1 ||
+                     atoi(fullmove) > 100000))
         return "bad move number";
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "records/commands.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -79,8 +80,17 @@ static bool do_game(const char* text) {
 
 static bool do_annotate(const char* text) {
   char name[256] = "";
+  char number[32] = "";
   int seconds = 5;
-  if (sscanf(text, "%*s%255s%d", name, &seconds) < 1) return missing("annotate", "an output file");
+  const int n = sscanf(text, "%*s%255s%31s", name, number);
+  if (n < 1) return missing("annotate", "an output file");
+  if (n == 2) {
+    // the clock counts milliseconds in 32 bits: a million seconds at most
+    char* end = nullptr;
+    const long long v = strtoll(number, &end, 10);
+    if (*end || v < 1 || v > 1000000) return missing("annotate", "a number of seconds from 1 to 1000000");
+    seconds = (int)v;
+  }
   annotate(name, seconds);
   return true;
 }

@@ -90,6 +90,8 @@ numbers = [
     (b"perft -1", "perft needs a depth from 0 to 12"),
     (b"perft 2x", "perft needs a depth from 0 to 12"),
     (b"bench 0", "bench needs a depth from 1 to 20"),
+    (b"annotate out.pgn 99999999999", "annotate needs a number of seconds from 1 to 1000000"),
+    (b"annotate out.pgn -1", "annotate needs a number of seconds from 1 to 1000000"),
     (b"bench 500", "bench needs a depth from 1 to 20"),
 ]
 write("suite.epd", "4k3/8/8/8/8/8/8/R3K3 w - - bm Ra8#;\n")

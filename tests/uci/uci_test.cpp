@@ -143,6 +143,16 @@ TEST_F(Uci, PositionWithMoves)
     EXPECT_EQ(replies(), "");
 }
 
+// A half-move count past 255 comes from a real game in which nobody claimed
+// the draw: the position is taken, its count kept at 255.
+TEST_F(Uci, HalfMoveCountsPast255AreTaken)
+{
+    uci_command("position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 300 180");
+    EXPECT_EQ(replies(), "");
+    EXPECT_EQ(stp->trans_num, 255);
+    EXPECT_EQ(board[0x14], PAWN);
+}
+
 TEST_F(Uci, BadPositionsAreReportedAndThePositionKept)
 {
     uci_command("position startpos moves e2e4 e7e5");
@@ -158,6 +168,8 @@ TEST_F(Uci, BadPositionsAreReportedAndThePositionKept)
         "position",
         "position somewhere",
         "position startpos e2e4",
+        "position fen 4k3/8/8/8/8/8/8/4K3 w - - 99999999999 1",
+        "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 99999999999",
     };
     for (const char* line : bad) {
         uci_command(line);

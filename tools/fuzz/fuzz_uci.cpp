@@ -1,5 +1,7 @@
 // Engine-protocol lines. Lines that start a search ("go", "ponderhit") or
 // leave ("quit") are skipped, and so is the table size ("Hash": memory only).
+#include <cctype>
+
 #include "control/uci.h"
 #include "tools/fuzz/fuzz_common.h"
 
@@ -12,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int n = 0;
     for (const std::string& line : fuzz_lines(data, size)) {
         const char* text = line.c_str();
-        while (*text == ' ' || *text == '\t') text++;
+        // every kind of white space, as the command reader skips it
+        while (*text && std::isspace((unsigned char)*text)) text++;
         if (!std::strncmp(text, "go", 2) || !std::strncmp(text, "ponderhit", 9) ||
             !std::strncmp(text, "quit", 4) || std::strstr(text, "ash") != nullptr)
             continue;

@@ -2,6 +2,8 @@
 // small node limit of its own (its own parameters still count), so that
 // "position" lines of any length and any "go" parameters meet the search.
 // "quit" and the table size ("Hash") are skipped.
+#include <cctype>
+
 #include "control/uci.h"
 #include "tools/fuzz/fuzz_common.h"
 
@@ -15,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int searches = 0;
     for (const std::string& line : fuzz_lines(data, size)) {
         const char* text = line.c_str();
-        while (*text == ' ' || *text == '\t') text++;
+        while (*text && std::isspace((unsigned char)*text)) text++;
         if (!std::strncmp(text, "quit", 4) || std::strstr(text, "ash") != nullptr) continue;
         if (!std::strncmp(text, "go", 2)) {
             if (++searches > 4) continue;

@@ -174,7 +174,12 @@ void set_large(int mode) {
 }
 
 void set_click_menu(int mode) { mark(mb_options, 12, apply_mode(use_click_menu, mode)); }
-void set_online_help(int mode) { mark(mb_help, 0, apply_mode(use_online_help, mode)); }
+void set_online_help(int mode) {
+    mark(mb_help, 0, apply_mode(use_online_help, mode));
+    // switched off, the line on screen goes; either way the next line is drawn afresh
+    if (!use_online_help && current_online_help >= 0 && TG_is_open()) TG_filled_box(0, 0, 639, 15, black);
+    current_online_help = -1;
+}
 void set_accent_computer(int mode) { mark(mb_accent, 0, apply_mode(use_accent_computer, mode)); }
 void set_accent_from(int mode) { mark(mb_accent, 1, apply_mode(use_accent_from, mode)); }
 void set_accent_to(int mode) { mark(mb_accent, 2, apply_mode(use_accent_to, mode)); }

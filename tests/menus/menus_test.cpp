@@ -12,6 +12,7 @@
 #include "position/setup.h"
 #include "records/book.h"
 #include "records/pgn.h"
+#include "screen/help.h"
 #include "search/time.h"
 #include "tests/mainloop/program_fixture.h"
 
@@ -198,6 +199,29 @@ TEST_F(Menus, SettingsItemsKeepTheTimeMarksInStep) {
         EXPECT_EQ(marked(mb_level, 0, 6), c.level);
         EXPECT_EQ(marked(mb_increment, 0, 3), c.increment);
     }
+}
+
+// Switching the online help off takes its line out of the menu band (where
+// the menu bar had put it back); switched on again, it shows the area under
+// the pointer at once.
+TEST_F(Menus, OnlineHelpOffClearsItsLine) {
+    define_menu();
+    auto band_white = [] {
+        int n = 0;
+        for (int y = 0; y < 16; y++)
+            for (int x = 0; x < 640; x++) n += TG_get_pixel(TG_screen(), x, y) == white;
+        return n;
+    };
+    set_online_help(1);
+    show_online_help(0);
+    ASSERT_GT(band_white(), 0);
+    menu_do_code(item_code(6, 0));   // Help/Online help
+    EXPECT_FALSE(use_online_help);
+    EXPECT_EQ(band_white(), 0);
+    menu_do_code(item_code(6, 0));
+    EXPECT_TRUE(use_online_help);
+    show_online_help(0);
+    EXPECT_GT(band_white(), 0);
 }
 
 TEST_F(Menus, PlayerTypes) {

@@ -210,7 +210,7 @@ static void play_game_move(uint32_t move) {
 void graphics_playmove(int index) {
     Beep();
     time_thinking = Time() - time_start;
-    time_left[side] += time_inc * 1000 - time_thinking;
+    clock_after_move(side, time_thinking);
     play_game_move(movelist[index]);
     the_board->draw(NO_MOVE);
     time_start = Time();
@@ -232,7 +232,7 @@ static void computer_move() {
     }
     wake_up = true;
     time_thinking = Time() - time_start;
-    time_left[side] += time_inc * 1000 - time_thinking;
+    clock_after_move(side, time_thinking);
     uint32_t move = movelist[index];
     play_game_move(move);
     the_board->draw(move);

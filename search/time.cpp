@@ -1,5 +1,7 @@
 #include "search/time.h"
 
+#include <cstdint>
+
 #include "platform/clock.h"
 #include "position/board.h"
 
@@ -35,4 +37,12 @@ void set_allowed_time() {
     } else {
         time_allowed = time_move;
     }
+}
+
+void clock_after_move(int s, int thinking_ms)
+{
+    int64_t left = (int64_t)time_left[s] + (int64_t)time_inc * 1000 - thinking_ms;
+    if (left > INT32_MAX) left = INT32_MAX;
+    if (left < INT32_MIN) left = INT32_MIN;
+    time_left[s] = (int32_t)left;
 }

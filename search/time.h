@@ -21,5 +21,9 @@ int  Time();                        // milliseconds since start-up
 int  CPU_Time();                    // the same clock; there is no separate processor clock
 bool out_of_time();                 // the current move's allowance is used up
 void set_allowed_time();            // the allowance for the side to move
+// Ends a move on the clock of side s: the increment (time_inc seconds) is
+// added and the thinking time taken off; the sum stops at the limits of the
+// 32-bit count instead of overflowing it.
+void clock_after_move(int s, int thinking_ms);
 
 #endif

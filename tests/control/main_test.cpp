@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -79,6 +81,25 @@ TEST(Clock, AllowedTimeRule) {
         set_allowed_time();
         EXPECT_EQ(time_allowed, c.expected) << c.left_ms << " ms, inc " << c.inc;
     }
+}
+
+TEST(Clock, MoveEndsOnTheClock) {
+    struct Case { int32_t left_ms; int32_t inc; int thinking_ms; int32_t expected; };
+    const Case cases[] = {
+        {60000, 2, 1500, 60500},              // the increment less the time used
+        {1000, 0, 3000, -2000},               // a clock may go below zero
+        {2000000000, 1000000, 0, INT32_MAX},  // huge increments stop at the limit
+        {-2000000000, 0, 2000000000, INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        time_left[0] = c.left_ms;
+        time_left[1] = 77;
+        time_inc = c.inc;
+        clock_after_move(0, c.thinking_ms);
+        EXPECT_EQ(time_left[0], c.expected) << c.left_ms << " ms, inc " << c.inc;
+        EXPECT_EQ(time_left[1], 77);
+    }
+    time_inc = 0;
 }
 
 TEST(Start, CommandLineOptions) {

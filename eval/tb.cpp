@@ -337,14 +337,9 @@ bool exact_eval(int& value)
         return true;
     }
     // threefold repetition of the game's positions
-    if (reversible >= 2) {
-        int seen = 0;
-        for (int p = ply - 2; p >= ply - reversible && p >= 0; p -= 2)
-            if (stack[p].pos_key[0] == stp->pos_key[0] && stack[p].pos_key[1] == stp->pos_key[1])
-                if (++seen == 2) {
-                    value = 0;
-                    return true;
-                }
+    if (reversible >= 2 && earlier_occurrences(ply, 2) == 2) {
+        value = 0;
+        return true;
     }
     if (!use_tablebase) return false;
     // the tables hold positions without castling rights; one that keeps a

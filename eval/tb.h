@@ -1,6 +1,8 @@
 #ifndef ZOLT_EVAL_TB_H
 #define ZOLT_EVAL_TB_H
 
+#include "position/board.h"
+
 // Exact values the search need not compute: the fifty-move rule, threefold
 // repetition of the game's positions, and endgame tablebases for positions
 // of at most four men. A tablebase is one file per material class and side
@@ -11,6 +13,18 @@
 extern char tablebase_dir[80];            // directory of the tablebase files
 extern const signed char tablebase_field_10[64]; // a1-d1-d4 triangle -> 0..9, else -1
 extern const signed char tablebase_field_32[64]; // files a-d -> 4 x rank + file, else -1
+
+// How many times the game position at ply p occurred before it since the
+// last irreversible move (the records at p - 2, p - 4, ... within its
+// trans_num), counting no further than `enough`.
+inline int earlier_occurrences(int p, int enough)
+{
+    const Stack& here = stack[p];
+    int seen = 0;
+    for (int q = p - 2; q >= p - here.trans_num && q >= 0 && seen < enough; q -= 2)
+        if (stack[q].pos_key[0] == here.pos_key[0] && stack[q].pos_key[1] == here.pos_key[1]) seen++;
+    return seen;
+}
 
 // True when the value of the current position is known; value is then for
 // the side to move.

@@ -195,21 +195,9 @@ static void take_line(int c)
     }
 }
 
-// True when the game position at ply p repeats an earlier one since the last
-// irreversible move.
-static bool repeats_earlier(int p)
-{
-    if (p < 2) return false;
-    const Stack& here = stack[p];
-    for (int q = p - 2; q >= 0 && q >= p - here.trans_num; q -= 2)
-        if (stack[q].pos_key[0] == here.pos_key[0] && stack[q].pos_key[1] == here.pos_key[1])
-            return true;
-    return false;
-}
-
 bool game_repetition_since_last_search()
 {
-    return repeats_earlier(ply) || repeats_earlier(ply - 1);
+    return earlier_occurrences(ply, 1) > 0 || (ply >= 1 && earlier_occurrences(ply - 1, 1) > 0);
 }
 
 bool mate_within_iteration(int value, int iteration)

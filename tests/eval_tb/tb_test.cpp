@@ -20,29 +20,14 @@
 #include "position/playmove.h"
 #include "position/setup.h"
 #include "search/minimax.h"
+#include "tests/support/process_resources.h"
+#include "tests/support/scratch_tablebase.h"
 
 namespace {
 
 // A scratch tablebase directory with hand-made files.
-class Tablebase : public ::testing::Test {
+class Tablebase : public Scratch_Tablebase_Test {
 protected:
-    std::string dir;
-
-    void SetUp() override
-    {
-        init_all();
-        char pattern[] = "/tmp/zolt_tb_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        snprintf(tablebase_dir, sizeof tablebase_dir, "%s", dir.c_str());
-        use_tablebase = true;
-        ad = 0;
-    }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
-    }
     // A file of size bytes, all draws, with the given bytes set.
     void write_file(const char* name, int size, std::vector<std::pair<int, signed char>> bytes)
     {
@@ -379,26 +364,6 @@ TEST_F(Tablebase, DistanceFromTheRoot)
 
 namespace {
 
-int open_descriptors()
-{
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/fd")) {
-        while (readdir(d)) n++;
-        closedir(d);
-    }
-    return n;
-}
-
-int mapped_regions()
-{
-    FILE* f = fopen("/proc/self/maps", "r");
-    if (!f) return -1;
-    int n = 0;
-    for (int c; (c = fgetc(f)) != EOF;)
-        if (c == '\n') n++;
-    fclose(f);
-    return n;
-}
 
 }  // namespace
 

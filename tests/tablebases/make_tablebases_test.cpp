@@ -26,29 +26,12 @@
 #include "search/minimax.h"
 #include "search/time.h"
 #include "search/trans.h"
+#include "tests/support/scratch_tablebase.h"
 
 namespace {
 
-class Tablebases : public ::testing::Test {
+class Tablebases : public Scratch_Tablebase_Test {
 protected:
-    std::string dir;
-
-    void SetUp() override
-    {
-        init_all();
-        char pattern[] = "/tmp/zolt_tbgen_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        snprintf(tablebase_dir, sizeof tablebase_dir, "%s", dir.c_str());
-        use_tablebase = true;
-        ad = 0;
-    }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
-    }
-
     // Runs the generator (the test runs in the build directory); returns its
     // exit status and leaves its output in `output`.
     int make(const std::string& args, std::string* output = nullptr)

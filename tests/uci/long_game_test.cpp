@@ -25,6 +25,8 @@
 #include "position/playmove.h"
 #include "position/setup.h"
 #include "records/book.h"
+#include "tests/support/process_resources.h"
+#include "tests/uci/uci_fixture.h"
 
 namespace {
 
@@ -73,36 +75,8 @@ Shuffle_Game shuffle_game(int plies, int gap, int white_at, int black_at)
     return g;
 }
 
-class Long_Game : public ::testing::Test {
+class Long_Game : public Uci_Output_Test {
 protected:
-    FILE* out = nullptr;
-
-    void SetUp() override
-    {
-        init_all();
-        engine_settings();
-        setup_initial_position();
-        out = tmpfile();
-        ASSERT_NE(out, nullptr);
-        uci_set_output(out);
-    }
-    void TearDown() override
-    {
-        uci_set_output(nullptr);
-        fclose(out);
-    }
-    std::string replies()
-    {
-        fflush(out);
-        long end = ftell(out);
-        std::string text((size_t)end, '\0');
-        rewind(out);
-        size_t n = fread(&text[0], 1, (size_t)end, out);
-        text.resize(n);
-        rewind(out);
-        if (ftruncate(fileno(out), 0) != 0) ADD_FAILURE() << "cannot truncate";
-        return text;
-    }
     static std::string standard_fen()
     {
         char fen[120];
@@ -320,27 +294,6 @@ TEST_F(Long_Game, GamesFromTheInitialPositionLeaveTheBookPhase)
 }  // namespace
 
 namespace {
-
-int open_descriptors()
-{
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/fd")) {
-        while (readdir(d)) n++;
-        closedir(d);
-    }
-    return n;
-}
-
-int mapped_regions()
-{
-    FILE* f = fopen("/proc/self/maps", "r");
-    if (!f) return -1;
-    int n = 0;
-    for (int c; (c = fgetc(f)) != EOF;)
-        if (c == '\n') n++;
-    fclose(f);
-    return n;
-}
 
 // A long session: searches of re-based games alternate with searches of a
 // position the tablebases know. Neither the re-base nor the table maps may

@@ -17,41 +17,11 @@
 #include "position/movegen.h"
 #include "position/setup.h"
 #include "search/trans.h"
+#include "tests/uci/uci_fixture.h"
 
 namespace {
 
-class Uci : public ::testing::Test {
-protected:
-    FILE* out = nullptr;
-
-    void SetUp() override
-    {
-        init_all();
-        engine_settings();
-        setup_initial_position();
-        out = tmpfile();
-        ASSERT_NE(out, nullptr);
-        uci_set_output(out);
-    }
-    void TearDown() override
-    {
-        uci_set_output(nullptr);
-        fclose(out);
-    }
-    // Everything written to the protocol output since the last call.
-    std::string replies()
-    {
-        fflush(out);
-        long end = ftell(out);
-        std::string text((size_t)end, '\0');
-        rewind(out);
-        size_t n = fread(&text[0], 1, (size_t)end, out);
-        text.resize(n);
-        rewind(out);
-        if (ftruncate(fileno(out), 0) != 0) ADD_FAILURE() << "cannot truncate";
-        return text;
-    }
-};
+using Uci = Uci_Output_Test;
 
 TEST_F(Uci, MoveTexts)
 {

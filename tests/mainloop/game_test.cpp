@@ -86,6 +86,16 @@ TEST_F(Game, AgainstTheComputerWithTakeBack) {
     EXPECT_GE(headless_tone_count(), 4 * 3);
 }
 
+// Runs the scripted session, in which the human plays 1. e4 and the computer
+// answers: afterwards two plies are on the board and the human still has White.
+static void run_and_expect_one_answer() {
+    main_graphics();
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(ply, 2);
+    EXPECT_EQ(player_type[WHITE], 0);
+    EXPECT_EQ(player_type[BLACK], 1);
+}
+
 TEST_F(Game, SpaceBarMakesTheComputerMove) {
     write_file("zolt.set", fast_settings);
     // human against human: the space bar hands the side to move to the
@@ -93,11 +103,7 @@ TEST_F(Game, SpaceBarMakesTheComputerMove) {
     std::string s = "wait 10\nkey a\nwait 10\n" + user_move("e2", "e4") + "wait 10\nkey space\nwait 3000\n" +
                     "key ctrl+q\nwait 10\n";
     script(s.c_str());
-    main_graphics();
-    EXPECT_TRUE(quit);
-    EXPECT_EQ(ply, 2);
-    EXPECT_EQ(player_type[WHITE], 0);
-    EXPECT_EQ(player_type[BLACK], 1);
+    run_and_expect_one_answer();
 }
 
 TEST_F(Game, SpaceThatStopsTheSearchIsNotTakenTwice) {
@@ -107,11 +113,7 @@ TEST_F(Game, SpaceThatStopsTheSearchIsNotTakenTwice) {
     std::string s = "wait 10\nkey a\nwait 10\n" + game_menu(9) + user_move("e2", "e4") +
                     "wait 200\nkey space\nwait 3000\nkey ctrl+q\nwait 10\n";
     script(s.c_str());
-    main_graphics();
-    EXPECT_TRUE(quit);
-    EXPECT_EQ(ply, 2);
-    EXPECT_EQ(player_type[WHITE], 0);
-    EXPECT_EQ(player_type[BLACK], 1);
+    run_and_expect_one_answer();
 }
 
 TEST_F(Game, ComputersPlayBothSidesUntilMate) {

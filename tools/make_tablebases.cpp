@@ -151,6 +151,22 @@ struct Move {
 
 const uint8_t promotions[4] = {QUEEN_M, ROOK_M, BISHOP_M, KNIGHT_M};
 
+// The squares a rook, bishop or queen (kind) on s reaches along its rays with
+// the men occ on the board: each ray up to and including its first man.
+uint64_t slider_reach(int kind, int s, uint64_t occ)
+{
+    const int first = kind == BISHOP_M ? 4 : 0;
+    const int end = kind == ROOK_M ? 4 : 8;
+    uint64_t reach = 0;
+    for (int d = first; d < end; d++)
+        for (int k = 0; k < 8 && ray[s][d][k] >= 0; k++) {
+            const int t = ray[s][d][k];
+            reach |= bit(t);
+            if (occ & bit(t)) break;
+        }
+    return reach;
+}
+
 // Pseudo-legal moves of side c (no castling, no en passant: no class has pawns
 // of both colours). Returns the count.
 int generate(const Men& m, int c, Move* out)
@@ -193,17 +209,7 @@ int generate(const Men& m, int c, Move* out)
             }
             continue;
         }
-        default: {
-            const int first = m.kind[i] == BISHOP_M ? 4 : 0;
-            const int end = m.kind[i] == ROOK_M ? 4 : 8;
-            for (int d = first; d < end; d++)
-                for (int k = 0; k < 8 && ray[s][d][k] >= 0; k++) {
-                    const int t = ray[s][d][k];
-                    if (own & bit(t)) break;
-                    targets |= bit(t);
-                    if (enemy & bit(t)) break;
-                }
-        }
+        default: targets = slider_reach(m.kind[i], s, own | enemy) & ~own;
         }
         while (targets) {
             const int t = __builtin_ctzll(targets);
@@ -236,16 +242,7 @@ int unmove_origins(const Men& m, int i, uint8_t* out)
             from |= bit(one + back);
         break;
     }
-    default: {
-        const int first = m.kind[i] == BISHOP_M ? 4 : 0;
-        const int end = m.kind[i] == ROOK_M ? 4 : 8;
-        for (int d = first; d < end; d++)
-            for (int k = 0; k < 8 && ray[s][d][k] >= 0; k++) {
-                const int t = ray[s][d][k];
-                if (occ & bit(t)) break;
-                from |= bit(t);
-            }
-    }
+    default: from = slider_reach(m.kind[i], s, occ) & ~occ;
     }
     while (from) {
         out[count++] = (uint8_t)__builtin_ctzll(from);

@@ -377,18 +377,24 @@ static bool setup_position(const std::string& fen, const std::string& moves, cha
     return play_game_moves(moves.c_str(), why, why_size);
 }
 
-static void command_position(const char* line)
+// The whitespace-separated words of a line; a word longer than `longest`
+// characters comes in pieces of that length.
+static std::vector<std::string> split_words(const char* line, size_t longest)
 {
     std::vector<std::string> words;
-    {
-        char w[128];
-        int used = 0;
-        const char* p = line;
-        while (sscanf(p, "%127s%n", w, &used) == 1) {
-            words.push_back(w);
-            p += used;
-        }
+    const char* p = line;
+    for (;;) {
+        while (*p && isspace((unsigned char)*p)) p++;
+        if (!*p) return words;
+        const char* start = p;
+        while (*p && !isspace((unsigned char)*p) && (size_t)(p - start) < longest) p++;
+        words.emplace_back(start, p);
     }
+}
+
+static void command_position(const char* line)
+{
+    const std::vector<std::string> words = split_words(line, 127);
     std::string fen, moves;
     size_t i = 1;
     if (i < words.size() && words[i] == "startpos") {
@@ -552,14 +558,7 @@ static void command_go(const char* line)
     bool infinite = false, ponder = false;
     std::vector<std::string> search_moves;
     {
-        std::vector<std::string> w;
-        char buf[64];
-        int used = 0;
-        const char* p = line;
-        while (sscanf(p, "%63s%n", buf, &used) == 1) {
-            w.push_back(buf);
-            p += used;
-        }
+        const std::vector<std::string> w = split_words(line, 63);
         for (size_t i = 1; i < w.size(); i++) {
             const std::string& k = w[i];
             // a number out of range is taken as the nearest one in range:

@@ -396,6 +396,10 @@ TEST(FenMoveNumbers, StandardAndOwnForms)
         {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 30", true, 59},
         {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 30", true, 58},
         {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 30", false, 29},
+        // move number 0 is taken as 1, in both forms
+        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 0", true, 0},
+        {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 0", true, 1},
+        {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 0", false, 0},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(setup_fen_line(c.line, nullptr, 0, c.standard)) << c.line;

@@ -373,8 +373,8 @@ static const int GAME_ROWS = 20;
 void sprint_game_line(char* buffer, int i) {
     memset(buffer, ' ', GAME_LINE_LENGTH);
     buffer[GAME_LINE_LENGTH] = 0;
-    if (i < 0 || i >= (int)pgn_game.size()) return;
-    const PGN& g = pgn_game[i];
+    if (i < 0 || i >= pgn_game.size()) return;
+    const PGN& g = pgn_game.header(i);
     for (int f = 0; f < PGN_FIELDS; f++) {
         const char* value = g.fields[f] ? g.fields[f] : "";
         for (int c = 0; c < pgn_length[f] && value[c]; c++) {
@@ -384,21 +384,21 @@ void sprint_game_line(char* buffer, int i) {
     }
 }
 
-static void show_games(Window& w, Scroll_List& list, const std::vector<std::string>& lines) {
+// The lines of the page shown, each read from the file as it is shown: a
+// file of any number of games costs no more than one page.
+static void show_games(Window& w, Scroll_List& list) {
     w.clear_text();
-    for (int i = 0; i < list.page; i++) w.text(1, i, lines[list.top + i].c_str(), white);
+    char buffer[GAME_LINE_LENGTH + 1];
+    for (int i = 0; i < list.page; i++) {
+        sprint_game_line(buffer, list.top + i);
+        w.text(1, i, buffer, white);
+    }
     list.draw_marks();
 }
 
 int pgn_select() {
-    int n = pgn_games_nr < (int)pgn_game.size() ? pgn_games_nr : (int)pgn_game.size();
+    int n = pgn_games_nr < pgn_game.size() ? pgn_games_nr : pgn_game.size();
     if (n <= 0) return 0;
-    std::vector<std::string> lines(n);
-    char buffer[GAME_LINE_LENGTH + 1];
-    for (int i = 0; i < n; i++) {
-        sprint_game_line(buffer, i);
-        lines[i] = buffer;
-    }
     Window w;
     open_window(w, GAME_COLUMNS, GAME_ROWS, GROUP_GAME_TITLE);
     Scroll_List list(&w, 0, GAME_ROWS, GAME_LINE_LENGTH);
@@ -409,7 +409,7 @@ int pgn_select() {
         list.scroll_to(pgn_game_nr < list.page ? 0 : pgn_game_nr);
         list.row = pgn_game_nr - list.top;
     }
-    show_games(w, list, lines);
+    show_games(w, list);
     for (;;) {
         if (TG_quit_requested) break;
         TG_mouse_event(0);
@@ -425,7 +425,7 @@ int pgn_select() {
             changed = list.mouse(TG_mouse_x(), TG_mouse_y());
             if (changed == 4) break;
         }
-        if (changed == 2) show_games(w, list, lines);
+        if (changed == 2) show_games(w, list);
     }
     int result = list.current();
     list.close();

@@ -357,6 +357,43 @@ std::string saved(PGN& g) {
   return read_file("saved.pgn");
 }
 
+// A game read and saved again keeps every tag with its whole value, in
+// its order; the fields keep their first 20 characters for the screen. A
+// field edited meanwhile is saved as edited.
+TEST_F(Records, SavedGamesKeepEveryTagWhole) {
+  const char* header =
+      "[Event \"Rated Blitz game of the monthly arena\"]\n[Site \"https://lichess.org/abcdefgh\"]\n"
+      "[Date \"2016.05.01\"]\n[Round \"-\"]\n[White \"A player with a long name\"]\n[Black \"B\"]\n"
+      "[Result \"1-0\"]\n[WhiteElo \"1500\"]\n[BlackElo \"1600\"]\n[ECO \"C60\"]\n"
+      "[Opening \"Ruy Lopez: Morphy Defense\"]\n[TimeControl \"300+0\"]\n[Annotator \"say \\\"hi\\\"\"]\n\n";
+  write_file("tags.pgn", std::string(header) + "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 1-0\n");
+  ASSERT_TRUE(read_pgn_games("tags.pgn"));
+  pgn_game_nr = 0;
+  pgn_set_our_fields(0);
+  EXPECT_STREQ(our_pgn_game.fields[0], "Rated Blitz game of ");
+  our_pgn_game.move_count = pgn_game[0].move_count;
+  for (int i = 0; i < our_pgn_game.move_count; i++) our_pgn_game.moves[i] = pgn_game[0].moves[i];
+  remove("again.pgn");
+  ASSERT_TRUE(our_pgn_game.save("again.pgn"));
+  PGNS in;
+  ASSERT_TRUE(in.open("again.pgn"));
+  PGN back;
+  ASSERT_TRUE(back.read(in));
+  EXPECT_EQ(back.tags, pgn_game[0].tags);
+  EXPECT_EQ(back.tags.size(), 13u);
+  EXPECT_EQ(moves_of(back), moves_of(pgn_game[0]));
+  // an edited field is written as it now reads, the others whole
+  snprintf(our_pgn_game.fields[5], PGN_FIELD_LENGTH + 1, "%s", "Someone else");
+  snprintf(our_pgn_game.fields[4], PGN_FIELD_LENGTH + 1, "%s", "");
+  remove("again.pgn");
+  ASSERT_TRUE(our_pgn_game.save("again.pgn"));
+  std::string out = read_file("again.pgn");
+  EXPECT_NE(out.find("[Black \"Someone else\"]"), std::string::npos) << out;
+  EXPECT_NE(out.find("[White \"?\"]"), std::string::npos) << out;
+  EXPECT_NE(out.find("[Event \"Rated Blitz game of the monthly arena\"]"), std::string::npos) << out;
+  EXPECT_NE(out.find("[Opening \"Ruy Lopez: Morphy Defense\"]"), std::string::npos) << out;
+}
+
 TEST_F(Records, WritesStandardNotation) {
   PGN g;
   snprintf(g.fields[0], 21, "%s", "Test");

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <malloc.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "position/fen.h"
 #include "records/san.h"
@@ -392,6 +395,34 @@ TEST_F(Records, SavedGamesKeepEveryTagWhole) {
   EXPECT_NE(out.find("[White \"?\"]"), std::string::npos) << out;
   EXPECT_NE(out.find("[Event \"Rated Blitz game of the monthly arena\"]"), std::string::npos) << out;
   EXPECT_NE(out.find("[Opening \"Ruy Lopez: Morphy Defense\"]"), std::string::npos) << out;
+}
+
+// Appending a game that cannot be written in full: false with a message,
+// and a file that already held games is given back as it was.
+TEST_F(Records, ASaveThatCannotBeWrittenIsReported) {
+  PGN g;
+  std::vector<uint32_t> m = moves_of("e4 e5 Nf3 Nc6 Bb5 a6");
+  g.move_count = (int)m.size();
+  for (size_t i = 0; i < m.size(); i++) g.moves[i] = m[i];
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(g.save("/dev/full"));
+  std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("warning: file /dev/full could not be written"), std::string::npos) << said;
+  // a file limit that the game passes: the file keeps the 100 bytes it had
+  write_file("kept.pgn", std::string(100, ';'));
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit old_limit, limit;
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  limit = old_limit;
+  limit.rlim_cur = 150;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  testing::internal::CaptureStdout();
+  bool saved_ok = g.save("kept.pgn");
+  said = testing::internal::GetCapturedStdout();
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  EXPECT_FALSE(saved_ok);
+  EXPECT_NE(said.find("left as it was"), std::string::npos) << said;
+  EXPECT_EQ(read_file("kept.pgn"), std::string(100, ';'));
 }
 
 TEST_F(Records, WritesStandardNotation) {

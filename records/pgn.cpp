@@ -159,8 +159,10 @@ char* PGNS::next_line() {
       if ((unsigned char)start[0] == 0xEF && (unsigned char)start[1] == 0xBB && (unsigned char)start[2] == 0xBF)
         start += 3;
       line = start;
-      snprintf(history[history_next], HISTORY_WIDTH, "%s", line);
-      history_next = (history_next + 1) % HISTORY;
+      if (!scan_only) {
+        snprintf(history[history_next], HISTORY_WIDTH, "%s", line);
+        history_next = (history_next + 1) % HISTORY;
+      }
       return line;
     }
     if (at_eof) return nullptr;
@@ -523,6 +525,10 @@ bool PGN::read(PGNS& in) {
         p++;
       }
       word[n] = 0;
+      // indexing a game under way needs only its end
+      if (in.scan_only && state == MOVES && (had_tags || words > 0) &&
+          !strchr("01*", word[0]) && (unsigned char)word[0] != 0xC2)
+        continue;
       char move_text[32] = "";
       Word_Kind kind = classify_word(word, move_text);
       if (state != MOVES) {

@@ -122,6 +122,12 @@ TEST_F(Records, ReadsRealFileForms) {
     if (c.said[0]) {
       EXPECT_NE(said.find(c.said), std::string::npos) << said;
     }
+    // the file opened as the game list finds the same games
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(read_pgn_games(path.c_str()));
+    ASSERT_EQ(pgn_games_nr, c.games);
+    for (int i = 0; i < c.games; i++) EXPECT_EQ(moves_of(pgn_game[i]), games[i]) << i;
+    testing::internal::GetCapturedStdout();
   }
 }
 

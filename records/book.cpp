@@ -295,14 +295,15 @@ bool Book_Hash::load(const char* name) {
   return true;
 }
 
-void Book_Hash::resize() {
-  if (!table) return;
+bool Book_Hash::resize() {
+  if (!table) return false;
   uint32_t old_size = size;
   // "tmp.htb" keeps a copy of the old table; the old slots stay in memory
   // while the new table is filled, so a scratch file that cannot be written
   // loses nothing, and it is said on the console only.
   int error = 0;
-  if (!write_table_file(*this, "tmp.htb", &error))
+  const bool scratch_written = write_table_file(*this, "tmp.htb", &error);
+  if (!scratch_written)
     printf("warning: file tmp.htb could not be written (%s); the table grows in memory \n",
            strerror(error));
   Book_Entry* old = table;
@@ -321,6 +322,7 @@ void Book_Hash::resize() {
   free(old);
   fprintf(stderr, "resized %d entries from size %d to size %d, used %d \n", moved, (int)old_size,
           (int)size, (int)used);
+  return scratch_written;
 }
 
 void Book_Hash::grow_if_full() {

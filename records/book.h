@@ -56,7 +56,9 @@ class Book_Hash {
   // The file form of the table into an open stream; false on a write error.
   bool write(FILE* f) const;
   bool load(const char* name);
-  void resize();
+  // Grows a table in memory by half; false when the scratch copy "tmp.htb"
+  // could not be written (the table grows all the same) or there is no table.
+  bool resize();
   void report() const;
   bool on_disk() const;     // the table is read from its file
   // Grows the table when nine tenths of it are used, as the builders do.

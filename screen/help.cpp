@@ -103,7 +103,7 @@ int text_window_button(const char* title, const char* const* lines)
     return chosen;
 }
 
-void text_window_unwritten(const char* name, int error_number)
+void text_window_unwritten(const char* name, int error_number, bool kept)
 {
     const char* const* reasons = text_index[language][GROUP_WRITE_REASONS];
     const char* reason = nullptr;
@@ -137,7 +137,7 @@ void text_window_unwritten(const char* name, int error_number)
     lines[n++] = shown;
     if (reason) lines[n++] = reason;
     if (system_words) lines[n++] = words;
-    lines[n++] = text_index[language][GROUP_FILE_KEPT][0];
+    if (kept) lines[n++] = text_index[language][GROUP_FILE_KEPT][0];
     lines[n] = nullptr;
     text_window(text_index[language][GROUP_ERROR_TITLE][0], lines);
 }

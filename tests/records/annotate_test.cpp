@@ -1,6 +1,7 @@
 // Game annotation: the text layout, the signs of the scores and the PGN form.
 #include <cstring>
 
+#include "platform/atomic_file.h"
 #include "records/annotate.h"
 #include "search/brute.h"
 #include "tests/records/records_fixture.h"
@@ -148,6 +149,32 @@ TEST_F(Annotation, EnginesScoreGoesWithItsOwnMove) {
   PGN g;
   ASSERT_TRUE(g.read(in));
   EXPECT_EQ(moves_of(g), moves_of(pgn_game[0]));
+}
+
+// The output file holds each game as soon as it is annotated, and only whole
+// games: the old file stays until the first game is done, then each version
+// is the one before with one more game.
+std::vector<std::string> versions;
+std::string before_first_game;
+void watch_output(int step) {
+  if (step == ATOMIC_STEP_RENAMED) versions.push_back(read_file("out.txt"));
+  if (step == ATOMIC_STEP_SYNCED && versions.empty()) before_first_game = read_file("out.txt");
+}
+
+TEST_F(Annotation, OutputAppearsGameByGame) {
+  games({{"", "e4 e5"}, {"", "d4 d5 c4"}, {"", "c4"}});
+  write_file("out.txt", "the old output\n");
+  atomic_file_on_step(watch_output);
+  ASSERT_TRUE(annotate("out.txt", 5));
+  atomic_file_on_step(nullptr);
+  EXPECT_EQ(before_first_game, "the old output\n");
+  ASSERT_EQ(versions.size(), 3u);
+  const size_t lines_after[3] = {3, 7, 9};   // each game's moves and its empty line
+  for (size_t g = 0; g < 3; g++) {
+    EXPECT_EQ(lines_of(versions[g]).size(), lines_after[g]) << versions[g];
+    if (g > 0) EXPECT_EQ(versions[g].rfind(versions[g - 1], 0), 0u) << "game " << g;
+  }
+  EXPECT_EQ(read_file("out.txt"), versions[2]);
 }
 
 TEST_F(Annotation, OutputThatCannotBeWritten) {

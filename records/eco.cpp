@@ -82,8 +82,9 @@ bool make_eco() {
     report_unwritten("eco.txt", names_out.error_number());
     ok = false;
   } else if (!table_out.commit()) {
-    // the names are in place, the table is not: the old table's values may
-    // point past the new names, which the classification checks
+    // both files were complete beside the old ones, so only a rename in the
+    // same folder failed here; the classification checks that a value names
+    // a line of the names file
     report_unwritten("eco.htb", table_out.error_number());
     ok = false;
   }

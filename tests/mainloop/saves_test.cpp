@@ -17,7 +17,7 @@
 #include "search/time.h"
 #include "toolkit/tgraphix.h"
 
-using Saves = ProgramTest;
+using SavedFiles = ProgramTest;
 
 namespace {
 
@@ -41,7 +41,7 @@ int white_in_middle(const char* shot) {
 // Quit saves the game; when zolt.pos cannot be written (here a folder has
 // its name) the error window says so before the program ends, and the
 // console line is still printed.
-TEST_F(Saves, FailedSaveOnQuitIsShownInTheErrorWindow) {
+TEST_F(SavedFiles, FailedSaveOnQuitIsShownInTheErrorWindow) {
     write_file("zolt.set", quiet_settings);
     ASSERT_EQ(mkdir("zolt.pos", 0755), 0);
     script("wait 10\nkey a\nwait 10\nshot board.png\nkey ctrl+q\nwait 10\nshot error.png\nkey a\nwait 10\n");
@@ -62,7 +62,7 @@ TEST_F(Saves, FailedSaveOnQuitIsShownInTheErrorWindow) {
 
 // Options/Save options on a full disk: the window names the reason and the
 // settings file keeps what it held.
-TEST_F(Saves, FullDiskWhileSavingTheOptionsIsShown) {
+TEST_F(SavedFiles, FullDiskWhileSavingTheOptionsIsShown) {
     write_file("zolt.set", quiet_settings);
     init_screen();
     define_menu();
@@ -87,7 +87,7 @@ TEST_F(Saves, FullDiskWhileSavingTheOptionsIsShown) {
 
 // After a run without moves the program wrote a zolt.pos of an empty game;
 // the next start reads it back without a warning.
-TEST_F(Saves, GameWithoutMovesReadsBackWithoutAWarning) {
+TEST_F(SavedFiles, GameWithoutMovesReadsBackWithoutAWarning) {
     write_file("zolt.set", quiet_settings);
     script("wait 10\nkey a\nwait 10\nkey ctrl+q\nwait 10\n");
     main_graphics();

@@ -204,10 +204,10 @@ TEST_F(Settings, OnlySettingsLinesAreCarriedOut) {
         "set",                     // 14
         "  annotate victim.txt 1", // 15: blanks in front change nothing
     };
-    std::string text = "set bell off\n";
-    for (const char* line : hostile) text += std::string(line) + "\n";
-    text += "# a comment\n\nset drag off\n";   // lines 16-18
-    write_file("zolt.set", text);
+    std::string settings = "set bell off\n";
+    for (const char* line : hostile) settings += std::string(line) + "\n";
+    settings += "# a comment\n\nset drag off\n";   // lines 16-18
+    write_file("zolt.set", settings);
     const uint32_t key = stp->pos_key[0];
     const int plies = ply;
     testing::internal::CaptureStdout();
@@ -225,7 +225,9 @@ TEST_F(Settings, OnlySettingsLinesAreCarriedOut) {
         std::string tag = "zolt.set line " + std::to_string(number) + " is not a setting";
         size_t at = out.find(tag);
         EXPECT_NE(at, std::string::npos) << tag << "\n" << out;
-        if (at != std::string::npos) EXPECT_EQ(out.find(tag, at + 1), std::string::npos) << tag;
+        if (at != std::string::npos) {
+            EXPECT_EQ(out.find(tag, at + 1), std::string::npos) << tag;
+        }
     }
     for (int number : {1, 16, 17, 18})
         EXPECT_EQ(out.find("line " + std::to_string(number) + " "), std::string::npos) << out;

@@ -172,7 +172,9 @@ TEST_F(Annotation, OutputAppearsGameByGame) {
   const size_t lines_after[3] = {3, 7, 9};   // each game's moves and its empty line
   for (size_t g = 0; g < 3; g++) {
     EXPECT_EQ(lines_of(versions[g]).size(), lines_after[g]) << versions[g];
-    if (g > 0) EXPECT_EQ(versions[g].rfind(versions[g - 1], 0), 0u) << "game " << g;
+    if (g > 0) {
+      EXPECT_EQ(versions[g].rfind(versions[g - 1], 0), 0u) << "game " << g;
+    }
   }
   EXPECT_EQ(read_file("out.txt"), versions[2]);
 }

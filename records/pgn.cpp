@@ -43,6 +43,7 @@ PGN our_pgn_game;
 
 static const int TEXT_ERROR_TITLE = 54;      // "error"
 static const int TEXT_FILE_NOT_FOUND = 55;   // "File not found!"
+static const int TEXT_NO_GAME = 66;          // "The file holds no game that can be read."
 static const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // A Result set on the board's game because the game ended, and the ply it
@@ -892,7 +893,10 @@ bool read_pgn_games(const char* name) {
   // our_pgn_game may share the fields of a game of the file read before
   pgn_reset_our_fields();
   pgn_games_nr = pgn_game_nr = pgn_game.size();
-  if (pgn_games_nr == 0) printf("warning: %s holds no game that can be read \n", name);
+  if (pgn_games_nr == 0) {
+    printf("warning: %s holds no game that can be read \n", name);
+    if (screen_in_use) text_window(text_index[language][TEXT_ERROR_TITLE][0], text_index[language][TEXT_NO_GAME]);
+  }
   player_type[WHITE] = player_type[BLACK] = 0;
   return true;
 }

@@ -50,6 +50,7 @@ static const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN
 // ended at: taken back with the moves.
 static char ended_result[8] = "";
 static int ended_ply = -1;
+static uint32_t ended_key[2];   // the position the game ended in
 
 // records
 
@@ -1019,13 +1020,16 @@ void pgn_game_ended(const char* result) {
   snprintf(field, PGN_FIELD_LENGTH + 1, "%s", result);
   snprintf(ended_result, sizeof ended_result, "%s", result);
   ended_ply = ply;
+  ended_key[0] = stp->pos_key[0];
+  ended_key[1] = stp->pos_key[1];
   our_pgn_game.plot_fields();
 }
 
 void pgn_follow_result() {
   char* field = our_pgn_game.fields[6];
-  if (ended_ply >= 0 && ply < ended_ply) {
-    // the board is back before the end: the game goes on
+  if (ended_ply >= 0 && (ply < ended_ply || stack[ended_ply].pos_key[0] != ended_key[0] ||
+                         stack[ended_ply].pos_key[1] != ended_key[1])) {
+    // the board is back before the end, or went another way: the game goes on
     if (!strcmp(field, ended_result)) field[0] = 0;
     ended_ply = -1;
     ended_result[0] = 0;

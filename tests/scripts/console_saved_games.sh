@@ -26,6 +26,11 @@ printf '%s\n' 'g1f3' 'g8f6' 'f3g1' 'f6g8' 'g1f3' 'g8f6' 'f3g1' 'f6g8' 'savegame 
 grep -q 'draw by threefold repetition' out.txt || fail "repetition not said" draw.pgn
 grep -qF '[Result "1/2-1/2"]' draw.pgn || fail "draw result" draw.pgn
 grep -qF '[Result "*"]' back.pgn || fail "result kept after a take-back" back.pgn
+# taken back and played another way: the game is not over
+printf '%s\n' 'f2f3' 'e7e5' 'g2g4' 'd8h4' 'back' 'g8f6' 'savegame other.pgn' 'quit' |
+  timeout 60 "$zolt" -console -silent >out.txt 2>&1
+grep -q '^checkmate' out.txt || fail "no mate" other.pgn
+grep -qF '[Result "*"]' other.pgn || fail "the mate's result kept after another move" other.pgn
 
 # a full disk: the failure is said and no save is claimed
 if [ -w /dev/full ]; then

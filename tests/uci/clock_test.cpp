@@ -80,6 +80,8 @@ protected:
 TEST_F(Slowed_Clock, AGameAtOneSecondAndTenMillisecondsIsNotLostOnTime)
 {
     const Game g = play(1000, 10, 0, 150);
+    printf("%d moves at 1 s + 10 ms on the slowed clock, least time left %d ms\n", g.moves,
+           g.least_left);
     EXPECT_FALSE(g.flagged) << "lost on time after " << g.moves << " moves: " << g.log;
     // and the time kept back is real time, not a few milliseconds
     EXPECT_GT(g.least_left, 200) << g.log;

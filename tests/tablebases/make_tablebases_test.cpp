@@ -26,6 +26,7 @@
 #include "search/minimax.h"
 #include "search/time.h"
 #include "search/trans.h"
+#include "tests/support/legal_line.h"
 #include "tests/support/scratch_tablebase.h"
 
 namespace {
@@ -331,6 +332,34 @@ TEST_F(TablebaseSearch, RookMateAndPawnDraw)
     // a drawn pawn ending is scored as a draw, not as a pawn up
     EXPECT_EQ(search("8/8/8/4k3/8/4K3/4P3/8 w - - 0 1"), 0);
     EXPECT_LT(search("8/8/8/4k3/8/4K3/4P3/8 b - - 0 1"), -900000);
+}
+
+// The lines the search shows (and the engine protocol sends) for root moves
+// whose values the tables give are the root move alone, never a line left by
+// an earlier search.
+static int shown_illegal = 0;
+static void count_illegal_line(int, char, int c)
+{
+    if (!legal_line(pv[c], MAX_AD)) shown_illegal++;
+}
+
+TEST_F(TablebaseSearch, LinesOfTableValuedRootMovesArePlayable)
+{
+    ASSERT_EQ(make(dir + " KQK"), 0);
+    const char* kqk = "8/8/8/3k4/8/8/8/Q3K3 w - - 0 1";
+    // searched first without the tables: long lines for every root move
+    use_tablebase = false;
+    search(kqk);
+    use_tablebase = true;
+    shown_illegal = 0;
+    search_report_hook = count_illegal_line;
+    const int value = search(kqk);
+    search_report_hook = nullptr;
+    EXPECT_GT(value, 900000);
+    EXPECT_EQ(shown_illegal, 0);
+    EXPECT_EQ(principal_variation[1], NO_MOVE);
+    for (int c = 0; c < stp->last_move - stp->first_move; c++)
+        EXPECT_TRUE(legal_line(pv[c], MAX_AD)) << c;
 }
 
 }  // namespace

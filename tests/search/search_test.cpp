@@ -605,6 +605,30 @@ TEST_F(Search, NodeWithoutALegalMoveLeavesNoLine)
     }
 }
 
+TEST_F(Search, MateOnTheHundredthHalfMoveStands)
+{
+    // Rd8 mates on the move that completes the hundred half-moves; a pawn
+    // move would start the count again, but the mate beats the draw
+    setup("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 99 80");
+    depth_allowed = 4;
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(move_text(movelist[index]), "Rd8");
+    EXPECT_EQ(val[index - stp->first_move], MATE_SCORE - 1);
+
+    // past the hundredth half-move every move that keeps the count going is
+    // a draw, except the mate
+    setup("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 101 80");
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(move_text(movelist[index]), "Rd8");
+    for (int c = 0; c < stp->last_move - stp->first_move; c++) {
+        const uint32_t m = movelist[stp->first_move + c];
+        const bool resets = ((m >> 8) & 0x3F) == PAWN || (m & 0x3F) != 0;
+        if (resets) continue;
+        EXPECT_EQ(val[c], move_text(m) == "Rd8" ? MATE_SCORE - 1 : 0) << move_text(m);
+    }
+}
+
 // Whether the table holds an entry for `key`.
 static bool table_holds(const uint32_t* key)
 {

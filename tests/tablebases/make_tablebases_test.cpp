@@ -362,4 +362,44 @@ TEST_F(TablebaseSearch, LinesOfTableValuedRootMovesArePlayable)
         EXPECT_TRUE(legal_line(pv[c], MAX_AD)) << c;
 }
 
+TEST_F(TablebaseSearch, MateFromTheTablesCountsFromTheNextPosition)
+{
+    // Queen against pawn: the tables know the queen ending once the pawn
+    // falls. The search of the game's position stores what it learned; two
+    // plies later the search of the new position finds that position in the
+    // transposition table and must count the mate from it, one move sooner.
+    ASSERT_EQ(make(dir + " KQK"), 0);
+    setup("7k/8/8/p7/8/8/8/3QK3 w - - 0 1");
+    auto search_root = [](int depth, unsigned char& b) {
+        ad = 0;
+        cm = 0;
+        idepth = 0;
+        in_pv = false;
+        stop_thinking = false;
+        allow_stop_thinking = true;
+        count_fnodes = count_lnodes = count_qnodes = 0;
+        return minimax(depth, -INFINITE_SCORE, INFINITE_SCORE, b, true);
+    };
+    unsigned char b = 0;
+    const int first = search_root(5 * 16, b);
+    ASSERT_GT(first, 900000);
+    ASSERT_EQ(b, DEFINITE);
+    const uint32_t line[2] = {pvis[0][0][0], pvis[0][0][1]};
+    ASSERT_NE(line[1], NO_MOVE);
+    for (uint32_t m : line) {
+        legal_movegen();
+        ASSERT_TRUE(game_playmove(m));
+    }
+    // the next search, one ply deep: its first node finds the answer in the table
+    trans_hash.inc_timestamp();
+    const int next = search_root(16, b);
+    EXPECT_EQ(b, DEFINITE);
+    EXPECT_EQ(count_fnodes + count_lnodes + count_qnodes, 1);
+    EXPECT_EQ(next, first + 2);
+    char a[16], c[16];
+    sprint_val(a, first);
+    sprint_val(c, next);
+    EXPECT_EQ(std::atoi(c + 4), std::atoi(a + 4) - 1) << a << " then " << c;
+}
+
 }  // namespace

@@ -464,6 +464,17 @@ static void do_set(const char* line)
     if (Set_Row* row = find_set(name)) row->action(line);
 }
 
+bool is_set_option(const char* name)
+{
+    static const char* const built_in[] = {"t_init", "t_inc", "t_move", "t", "size",
+                                           "tablebase_dir", "language", "debug", "d", "seed"};
+    for (const char* n : built_in)
+        if (!strcmp(name, n)) return true;
+    for (const Flag_Row& row : flag_rows)
+        if (!strcmp(name, row.name)) return true;
+    return find_set(name) != nullptr;
+}
+
 static bool command_fen(const char* line)
 {
     // the rest of the line after the keyword: six fields, or a standard FEN

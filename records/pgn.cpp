@@ -13,6 +13,7 @@
 #include "position/fen.h"
 #include "position/move.h"
 #include "position/movegen.h"
+#include "platform/atomic_file.h"
 #include "records/eco.h"
 #include "records/san.h"
 #include "records/snapshot.h"
@@ -576,18 +577,33 @@ void pgn_prev_move(int n) {
 
 // the game in progress
 
+// Written beside the old file and renamed over it: a program stopped while
+// saving, or a full disk, keeps the game saved before.
 bool save_position() {
-  FILE* f = zolt_fopen("zolt.pos", "w");
-  if (!f) {
-    printf("warning: file zolt.pos could not be opened for writing \n");
-    return false;
+  Atomic_File out;
+  if (out.open("zolt.pos")) {
+    fprintf(out.stream(), "; %d %d \n", (int)time_left[WHITE], (int)time_left[BLACK]);
+    our_pgn_game.save(out.stream());
+    if (out.commit()) return true;
   }
-  fprintf(f, "; %d %d \n", (int)time_left[WHITE], (int)time_left[BLACK]);
-  our_pgn_game.save(f);
-  bool ok = !ferror(f);
-  if (fclose(f) != 0) ok = false;
-  if (!ok) printf("warning: file zolt.pos could not be written \n");
-  return ok;
+  report_unwritten("zolt.pos", out.error_number());
+  return false;
+}
+
+// Whether zolt.pos holds a game not begun, as the program saves it when no
+// move was played and no tag set: after the clock line nothing but blank
+// lines and one result token.
+static bool no_game_begun(FILE* f) {
+  if (fseek(f, 0, SEEK_SET) != 0) return false;
+  char line[256];
+  if (!fgets(line, sizeof line, f) || line[0] != ';') return false;
+  int tokens = 0;
+  while (fgets(line, sizeof line, f)) {
+    for (char* word = strtok(line, " \t\r\n"); word; word = strtok(nullptr, " \t\r\n")) {
+      if (!pgn_is_result(word) || ++tokens > 1) return false;
+    }
+  }
+  return tokens == 1;
 }
 
 bool load_position() {
@@ -611,6 +627,11 @@ bool load_position() {
   Position_Snapshot* s = new Position_Snapshot;
   snapshot_take(*s);
   bool ok = our_pgn_game.read(in);
+  if (!ok && no_game_begun(f)) {
+    snapshot_restore(*s);
+    our_pgn_game.move_count = 0;
+    ok = true;
+  }
   in.close();
   fclose(f);
   if (!ok) {

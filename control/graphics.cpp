@@ -210,18 +210,20 @@ static bool has_legal_moves() { return stp->last_move > stp->first_move; }
 // belong to no game any more) and played; the legal moves of the new
 // position are generated at once, so that the end-of-game test and the next
 // move entry see them whatever the board view draws.
-static void play_game_move(uint32_t move) {
+static void play_game_move(uint32_t move, bool by_computer) {
+    const int mover = side;
     our_pgn_game.moves[ply] = move;
     game_playmove(move);
     our_pgn_game.move_count = ply;
     legal_movegen();
+    pgn_note_move(mover, by_computer);
 }
 
 void graphics_playmove(int index) {
     Beep();
     time_thinking = Time() - time_start;
     clock_after_move(side, time_thinking);
-    play_game_move(movelist[index]);
+    play_game_move(movelist[index], false);
     the_board->draw(NO_MOVE);
     time_start = Time();
 }
@@ -244,7 +246,7 @@ static void computer_move() {
     time_thinking = Time() - time_start;
     clock_after_move(side, time_thinking);
     uint32_t move = movelist[index];
-    play_game_move(move);
+    play_game_move(move, true);
     the_board->draw(move);
     grep_mouse();
     if (use_accent_computer && !both_computer()) the_board->accent(move);
@@ -291,6 +293,14 @@ static void draw_clocks() {
     draw_time(time_left[side] - (Time() - time_start), side == BLACK, new_time);
     draw_time(time_left[other], other == BLACK, new_time);
     new_time = false;
+}
+
+// The result when a side's flag falls: the other side wins, unless it has
+// nothing but its king left.
+static const char* flag_fall_result(int fallen) {
+    const int other = fallen ^ 1;
+    if (__builtin_popcountll(stp->occupied[other].bits) == 1) return "1/2-1/2";
+    return other == WHITE ? "1-0" : "0-1";
 }
 
 static bool king_attacked() { return square_attacked(stp->k_sq[side], side ^ 1); }
@@ -419,6 +429,9 @@ void main_graphics() {
             calc_new_moves = false;
             game_over_shown = false;
         }
+        // a game ended by the rules gets its Result (and loses it again when
+        // its last moves are taken back)
+        pgn_follow_result();
         if (new_pos) {
             the_board->draw(NO_MOVE);
             new_pos = false;
@@ -432,10 +445,12 @@ void main_graphics() {
         if (time_message_shown && time_left[WHITE] > 0 && time_left[BLACK] > 0)
             time_message_shown = false;
         if (time_left[WHITE] <= 0 && !time_message_shown) {
+            pgn_game_ended(flag_fall_result(WHITE));
             text_window(title_of(T_WARNING), lines_of(T_WHITE_OUT_OF_TIME));
             time_message_shown = true;
         }
         if (time_left[BLACK] <= 0 && !time_message_shown) {
+            pgn_game_ended(flag_fall_result(BLACK));
             text_window(title_of(T_WARNING), lines_of(T_BLACK_OUT_OF_TIME));
             time_message_shown = true;
         }
@@ -477,6 +492,7 @@ void main_graphics() {
         }
 
         if (use_resign && we_will_resign && !resignation_shown && player_type[side ^ 1] == 1) {
+            pgn_game_ended(side == WHITE ? "1-0" : "0-1");   // the side that has just moved resigns
             text_window(title_of(T_WARNING), lines_of(T_RESIGN));
             we_will_resign = false;
             resignation_shown = true;

@@ -169,6 +169,8 @@ const char* text_english[TEXT_TABLE_SIZE] = {
     "The disk is full.", "There is no permission to write there.", "The folder does not exist.",
     "That name belongs to a folder.", "The system reports:", nullptr, sep,
     "The file is left as it was.", nullptr, sep,
+    // 66: a file of games in which no game was found
+    "The file holds no game that can be read.", nullptr, sep,
     // end of the table
     sep,
 };
@@ -331,6 +333,8 @@ const char* text_dutch[TEXT_TABLE_SIZE] = {
     "De schijf is vol.", "Er is geen toestemming om daar te schrijven.", "De map bestaat niet.",
     "Die naam is van een map.", "Het systeem meldt:", nullptr, sep,
     "Het bestand is gebleven zoals het was.", nullptr, sep,
+    // 66: een bestand van partijen waarin geen partij werd gevonden
+    "Het bestand bevat geen partij die gelezen kan worden.", nullptr, sep,
     // end of the table
     sep,
 };

@@ -130,18 +130,11 @@ bool export_a_book() {
   return polyglot_export("book.bin");
 }
 
+void annotation_input() { write_file("ann.pgn", "[Event \"a\"]\n\n1. e4 e5 2. Nf3 Nc6 *\n\n[Event \"b\"]\n\n1. d4 d5 2. c4 *\n"); }
+
 bool annotate_two_games() {
   depth_allowed = 2;
-  const char* lines[2] = {"e4 e5 Nf3 Nc6", "d4 d5 c4"};
-  for (int g = 0; g < 2; g++) {
-    setup_initial_position();
-    play_line(lines[g]);
-    PGN& rec = pgn_game[g];
-    rec.fen[0] = 0;
-    rec.move_count = ply;
-    for (int p = 0; p < ply; p++) rec.moves[p] = stack[p].move_played;
-  }
-  pgn_games_nr = pgn_game_nr = 2;
+  if (!read_pgn_games("ann.pgn") || pgn_games_nr != 2) return false;
   setup_initial_position();
   return annotate("out.pgn", 5);
 }
@@ -162,7 +155,7 @@ const Save_Kind kinds[] = {
     {"ecomake", {"eco.htb", "eco.txt"}, eco_input, build_the_eco_files},
     {"ecomaster", {"ecomast.txt"}, eco_source_input, convert_eco_source},
     {"export", {"book.bin"}, no_input, export_a_book},
-    {"annotate", {"out.pgn"}, no_input, annotate_two_games},
+    {"annotate", {"out.pgn"}, annotation_input, annotate_two_games},
 };
 
 // ---------------------------------------------------------------- the child

@@ -7,7 +7,7 @@
 
 namespace {
 
-const int GROUP_COUNT = 66; // groups 0..65
+const int GROUP_COUNT = 67; // groups 0..66
 
 bool is_sep(const char* s) { return s != nullptr && std::strcmp(s, "@") == 0; }
 
@@ -80,7 +80,7 @@ TEST_F(Language, BothLanguagesHaveTheSameGroupShapes) {
         int group, lines;
     } shapes[] = {{0, 7}, {1, 8}, {2, 11}, {3, 9}, {4, 4}, {5, 17}, {6, 3}, {7, 2},  {8, 1},
                   {9, 8}, {10, 4}, {12, 2}, {29, 16}, {37, 9}, {53, 3}, {11, 1}, {62, 1},
-                  {63, 1}, {64, 5}, {65, 1}};
+                  {63, 1}, {64, 5}, {65, 1}, {66, 1}};
     for (const Shape& s : shapes)
         EXPECT_EQ(line_count(0, s.group), s.lines) << "group " << s.group;
 }

@@ -14,19 +14,24 @@ class Annotation : public Records {
     Records::SetUp();
     depth_allowed = 2;  // a shallow search keeps the test quick
   }
-  // Puts games into the list: each a start (empty for the initial
-  // position) and its moves.
+  // Opens a file of games as the game list: each a start (empty for the
+  // initial position) and its moves.
   void games(std::vector<std::pair<const char*, const char*>> list) {
-    int n = 0;
+    std::string text;
     for (auto& g : list) {
-      PGN& rec = pgn_game[n++];
+      PGN rec;
       snprintf(rec.fen, sizeof rec.fen, "%s", g.first);
       rec.setup_start();
       play_line(g.second);
       rec.move_count = ply;
       for (int p = 0; p < ply; p++) rec.moves[p] = stack[p].move_played;
+      FILE* f = fopen("games.pgn", "a");
+      ASSERT_NE(f, nullptr);
+      rec.save(f);
+      fclose(f);
     }
-    pgn_games_nr = pgn_game_nr = n;
+    ASSERT_TRUE(read_pgn_games("games.pgn"));
+    ASSERT_EQ(pgn_games_nr, (int)list.size());
     setup_initial_position();
     legal_movegen();
   }

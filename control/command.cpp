@@ -348,14 +348,23 @@ static void set_table_size(const char* line)
         return;
     }
     const int bytes = to_memory_size(amount);
+    // below a few hundred entries the tables are raised to the smallest size
+    // that works as a table
+    auto entries = [bytes](const char* name, int entry_size) {
+        int n = bytes / entry_size;
+        if (n < MIN_TABLE_ENTRIES) {
+            n = MIN_TABLE_ENTRIES;
+            printf("warning: %s has at least %d entries (%d bytes); it is made with %d \n", name,
+                   MIN_TABLE_ENTRIES, MIN_TABLE_ENTRIES * entry_size, MIN_TABLE_ENTRIES);
+        }
+        return n;
+    };
     if (!strcmp(table, "trans_hash")) {
-        trans_hash_size = bytes / 28;
-        if (trans_hash_size < 1) trans_hash_size = 1;
+        trans_hash_size = entries("trans_hash", TRANS_ENTRY_SIZE);
         trans_hash.del();
         trans_hash.make(trans_hash_size);
     } else if (!strcmp(table, "pawn_hash")) {
-        pawn_hash_size = bytes / 13;
-        if (pawn_hash_size < 1) pawn_hash_size = 1;
+        pawn_hash_size = entries("pawn_hash", PAWN_ENTRY_SIZE);
         pawn_hash.del();
         pawn_hash.make(pawn_hash_size);
     } else if (!strcmp(table, "book_hash")) {

@@ -562,8 +562,14 @@ static void send_info(int depth, int value, const uint32_t* line, bool closing)
 
 // The search's read-out: a new best move ('+') or an iteration's result.
 static int last_reported_move = -1;
+static bool past_limit();
 static void uci_report(int depth, char marker, int root_index)
 {
+    // A search past its time or node limit starts no further iteration: the
+    // limits are otherwise read only every 1001 nodes, and iterations that
+    // the table answers at once may follow one another for long without
+    // reaching that many.
+    if (marker == ' ' && past_limit()) stop_thinking = true;
     // a new best move is worth a line only when it differs from the last one
     if (marker == '+' && root_index == last_reported_move) return;
     last_reported_move = root_index;
@@ -602,10 +608,15 @@ static bool uci_poll()
         if (input_closed && input_buffer.empty() && (ponder_mode || infinite_mode))
             stop_requested = true;
     }
-    if (stop_requested) return true;
+    return stop_requested || past_limit();
+}
+
+// The time of the move (once the GUI's ponder is over) or the node count is
+// used up.
+static bool past_limit()
+{
     if (!ponder_mode && deadline >= 0 && Time() >= deadline) return true;
-    if (node_limit > 0 && nodes_searched() >= node_limit) return true;
-    return false;
+    return node_limit > 0 && nodes_searched() >= node_limit;
 }
 
 // In ponder and infinite mode the answer waits for "stop" or "ponderhit" (or

@@ -305,6 +305,17 @@ static bool navigation_key(int key) {
     }
 }
 
+// A move replayed from the game record is framed on the board, and the frame
+// stays as a computer move's does: until the pointer moves (with the
+// computer's accents on) or the board changes. The replay has drawn the board
+// already; the full redraw it asks for as well would take the frame away at
+// the next turn of the loop.
+static void keep_replay_frame() {
+    if (!new_pos || !the_board->accent_on) return;
+    new_pos = false;
+    grep_mouse();
+}
+
 static void key_action(int key) {
     if (navigation_key(key)) {
         switch (key) {
@@ -321,6 +332,8 @@ static void key_action(int key) {
         case TG_KEY_ALT_UP: pgn_next_game(0); break;
         case TG_KEY_ALT_DOWN: pgn_prev_game(0); break;
         }
+        if (key == TG_KEY_RIGHT || key == TG_KEY_CTRL_RIGHT || key == TG_KEY_ALT_RIGHT)
+            keep_replay_frame();
         show_players();
         return;
     }

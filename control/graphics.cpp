@@ -356,6 +356,32 @@ static void key_action(int key) {
     }
 }
 
+static bool pointer_on_band() { return TG_mouse_y() <= 15; }
+
+// Between two moves of the computer (both sides played by it) the loop does
+// not reach its own menu and key steps, so they get their turn here. The menu
+// opens when the pointer has come onto the menu bar, during the search (which
+// stopped for it) or since; a pointer left resting on the bar after the menu
+// closed opens it no more, so the computers play on. A key pressed while the
+// computer thought is acted on (the next search would forget it). True when
+// something was done.
+static bool between_computer_moves() {
+    if (stopped_for_menu || (pointer_on_band() && !pointer_on_menu_band)) {
+        stopped_for_menu = false;
+        menu.get_item(use_click_menu);
+        pointer_on_menu_band = pointer_on_band();
+        if (menu.chosen) menu_do_item();
+        return true;
+    }
+    if (TG_sticky_key_set) {
+        int key = TG_key_int();
+        TG_key_clear();
+        key_action(key);
+        return true;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- the loop
 
 static void edit_fields_of_game() {
@@ -453,7 +479,7 @@ void main_graphics() {
             if (!has_legal_moves()) {
                 set_player_type_human_human();
             } else {
-                computer_move();
+                if (!between_computer_moves()) computer_move();
                 continue;
             }
         }
@@ -463,14 +489,18 @@ void main_graphics() {
         if (use_accent_computer && mouse_moved()) the_board->unaccent();
         if (use_clock) draw_clocks();
 
-        // the menu bar takes over while the pointer is in its band
-        if (TG_mouse_y() <= 15) {
+        // the menu bar takes over while the pointer is in its band; a search
+        // started afterwards stops only when the pointer comes onto it anew
+        stopped_for_menu = false;
+        if (pointer_on_band()) {
             menu.get_item(use_click_menu);
+            pointer_on_menu_band = pointer_on_band();
             if (menu.chosen) {
                 menu_do_item();
                 continue;
             }
         }
+        pointer_on_menu_band = pointer_on_band();
 
         if (TG_key_pressed()) {
             int key = TG_key_int();

@@ -258,3 +258,33 @@ TEST_F(Game, AnnotatingDoesNotChargeThePlayersClock) {
     EXPECT_GT(used, 12000);
     EXPECT_LT(used, 19000);
 }
+
+// Iteration results of full searches (five iterations) made while the
+// pointer was over the menu bar.
+static int full_searches_on_the_bar = 0;
+static void note_report(int depth, char marker, int) {
+    if (marker == ' ' && depth == 5 && TG_mouse_y() <= 15) full_searches_on_the_bar++;
+}
+
+// Computer - Computer with the pointer brought onto the menu bar: the search
+// stops once and the menu opens; closed with Escape, the pointer resting on
+// the bar stops no later search (each still reaches its full depth), and a
+// hot key pressed while the computer thinks is acted on: Ctrl+Q quits.
+TEST_F(Game, ComputerComputerOpensTheMenuOnceAndTakesHotKeys) {
+    write_file("zolt.set", "set language english\nset d 5\n");
+    std::string s = "wait 10\nkey a\nwait 10\n" + game_menu(10) + "wait 2000\n" +
+                    "move 62 5\nwait 100\nshot menu.png\nkey escape\nwait 100\nshot closed.png\n" +
+                    "wait 5000\nkey ctrl+q\nwait 5000\nshot late.png\nwait 10\n";
+    script(s.c_str());
+    full_searches_on_the_bar = 0;
+    search_report_hook = note_report;
+    main_graphics();
+    search_report_hook = nullptr;
+    EXPECT_TRUE(quit);                   // by Ctrl+Q, not by the end of the script
+    EXPECT_GT(headless_pending(), 0);
+    EXPECT_GT(full_searches_on_the_bar, 0);
+    EXPECT_EQ(player_type[WHITE], 1);    // still Computer - Computer
+    EXPECT_EQ(player_type[BLACK], 1);
+    // the Game block was open below the bar, and closed again
+    EXPECT_GT(shot_difference("menu.png", "closed.png", 40, 16, 200, 200), 0);
+}

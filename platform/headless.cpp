@@ -349,11 +349,16 @@ static void save_shot(const std::string& file) {
 }
 
 // Hands out the head of the queue when it is due (or at once when waiting):
-// shots on the way are taken, the end of the queue is a quit in script mode.
+// shots on the way are taken, the end of the queue is a quit in script mode,
+// due when the script's last wait is over.
 static bool take(Display_Event& event, bool waiting) {
     for (;;) {
         if (queue.empty()) {
             if (!script_mode && !waiting) return false;
+            if (script_mode && due_base > clock_ms()) {
+                if (!waiting) return false;
+                if (due_base > virtual_ms) virtual_ms = due_base;
+            }
             event = make_event(DE_QUIT);
             return true;
         }

@@ -200,11 +200,12 @@ static bool has_legal_moves() { return stp->last_move > stp->first_move; }
 // belong to no game any more) and played; the legal moves of the new
 // position are generated at once, so that the end-of-game test and the next
 // move entry see them whatever the board view draws.
-static void play_game_move(uint32_t move) {
+static bool play_game_move(uint32_t move) {
     our_pgn_game.moves[ply] = move;
-    game_playmove(move);
+    bool played = game_playmove(move);
     our_pgn_game.move_count = ply;
     legal_movegen();
+    return played;
 }
 
 void graphics_playmove(int index) {
@@ -234,7 +235,10 @@ static void computer_move() {
     time_thinking = Time() - time_start;
     clock_after_move(side, time_thinking);
     uint32_t move = movelist[index];
-    play_game_move(move);
+    if (!play_game_move(move)) {   // the game is too long to go on: the humans take over
+        set_player_type_human_human();
+        return;
+    }
     the_board->draw(move);
     grep_mouse();
     if (use_accent_computer && !both_computer()) the_board->accent(move);

@@ -9,6 +9,7 @@
 #include "position/board.h"
 #include "position/move.h"
 #include "position/movegen.h"
+#include "position/playmove.h"
 #include "position/setup.h"
 #include "program_fixture.h"
 #include "records/pgn.h"
@@ -287,4 +288,30 @@ TEST_F(Game, ComputerComputerOpensTheMenuOnceAndTakesHotKeys) {
     EXPECT_EQ(player_type[BLACK], 1);
     // the Game block was open below the bar, and closed again
     EXPECT_GT(shot_difference("menu.png", "closed.png", 40, 16, 200, 200), 0);
+}
+
+// A game as long as the program can keep: when the computer's move cannot be
+// played any more, both players become human (the computers do not search
+// the same position again and again), and the warning comes once.
+TEST_F(Game, ComputerComputerStopsWhenTheGameIsTooLong) {
+    write_file("zolt.set", "set language english\nset d 3\n");
+    const char* shuffle[4] = {"Nf3", "Nf6", "Ng1", "Ng8"};
+    std::string moves;
+    for (int i = 0; i < GAME_PLY_LIMIT - 1; i++) {
+        if (i % 2 == 0) moves += std::to_string(i / 2 + 1) + ". ";
+        moves += std::string(shuffle[i % 4]) + " ";
+    }
+    write_file("zolt.pos", "; 60000 60000 \n[Event \"long\"]\n\n" + moves + "*\n");
+    std::string s = "wait 10\nkey a\nwait 10\n" + game_menu(10) + "wait 3000\nkey ctrl+q\nwait 10\n";
+    script(s.c_str());
+    testing::internal::CaptureStdout();
+    main_graphics();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(ply, GAME_PLY_LIMIT - 1);
+    EXPECT_EQ(player_type[WHITE], 0);
+    EXPECT_EQ(player_type[BLACK], 0);
+    size_t first = out.find("the game is too long");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find("the game is too long", first + 1), std::string::npos) << out;
 }

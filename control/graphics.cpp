@@ -366,13 +366,16 @@ static bool pointer_on_band() { return TG_mouse_y() <= 15; }
 // not reach its own menu and key steps, so they get their turn here. The menu
 // opens when the pointer has come onto the menu bar, during the search (which
 // stopped for it) or since; a pointer left resting on the bar after the menu
-// closed opens it no more, so the computers play on. A key pressed while the
-// computer thought is acted on (the next search would forget it). True when
-// something was done.
+// closed opens it no more, so the computers play on. With menus that open on
+// a click it opens for a press on the bar (which stopped the search). A key
+// pressed while the computer thought is acted on (the next search would
+// forget it). True when something was done.
 static bool between_computer_moves() {
-    if (stopped_for_menu || (pointer_on_band() && !pointer_on_menu_band)) {
-        stopped_for_menu = false;
-        menu.get_item(use_click_menu);
+    bool wanted = use_click_menu ? pointer_on_band() && TG_mouse_left_down()
+                                 : stopped_for_menu || (pointer_on_band() && !pointer_on_menu_band);
+    stopped_for_menu = false;
+    if (wanted) {
+        menu.get_item(false);   // the click, if one was needed, has been made
         pointer_on_menu_band = pointer_on_band();
         if (menu.chosen) menu_do_item();
         return true;

@@ -58,9 +58,10 @@ static void poll_devices()
         if (TG_mouse_left_down()) stop_thinking = true;
         // The pointer coming onto the menu bar stops the search once, so that
         // the menu can open; resting there stops no later search, which
-        // would otherwise end at its first poll, move after move.
+        // would otherwise end at its first poll, move after move. Menus that
+        // open on a click wait for the click, which stops the search anyway.
         const bool on_band = TG_mouse_y() <= 15;
-        if (on_band && !pointer_on_menu_band) {
+        if (on_band && !pointer_on_menu_band && !use_click_menu) {
             stop_thinking = true;
             stopped_for_menu = true;
         }

@@ -268,26 +268,42 @@ static void note_report(int depth, char marker, int) {
 }
 
 // Computer - Computer with the pointer brought onto the menu bar: the search
-// stops once and the menu opens; closed with Escape, the pointer resting on
-// the bar stops no later search (each still reaches its full depth), and a
-// hot key pressed while the computer thinks is acted on: Ctrl+Q quits.
+// stops once and the menu opens (at once, or with menus that open on a click,
+// on a click on the bar); closed with Escape, the pointer resting on the bar
+// stops no later search (each still reaches its full depth), and a hot key
+// pressed while the computer thinks is acted on: Ctrl+Q quits.
 TEST_F(Game, ComputerComputerOpensTheMenuOnceAndTakesHotKeys) {
-    write_file("zolt.set", "set language english\nset d 5\n");
-    std::string s = "wait 10\nkey a\nwait 10\n" + game_menu(10) + "wait 2000\n" +
-                    "move 62 5\nwait 100\nshot menu.png\nkey escape\nwait 100\nshot closed.png\n" +
-                    "wait 5000\nkey ctrl+q\nwait 5000\nshot late.png\nwait 10\n";
-    script(s.c_str());
-    full_searches_on_the_bar = 0;
-    search_report_hook = note_report;
-    main_graphics();
-    search_report_hook = nullptr;
-    EXPECT_TRUE(quit);                   // by Ctrl+Q, not by the end of the script
-    EXPECT_GT(headless_pending(), 0);
-    EXPECT_GT(full_searches_on_the_bar, 0);
-    EXPECT_EQ(player_type[WHITE], 1);    // still Computer - Computer
-    EXPECT_EQ(player_type[BLACK], 1);
-    // the Game block was open below the bar, and closed again
-    EXPECT_GT(shot_difference("menu.png", "closed.png", 40, 16, 200, 200), 0);
+    struct Case {
+        const char* name;
+        const char* settings;
+        std::string choose;   // Game / Computer - Computer
+        const char* open;
+    } cases[] = {
+        {"hover", "", game_menu(10), "move 62 5\n"},
+        {"click", "set click_menu on\n", "click 62 8\nwait 20\nmove 70 185\nclick 70 185\nwait 20\n",
+         "move 62 5\nwait 2000\nclick 62 8\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("zolt.set", std::string("set language english\nset d 5\n") + c.settings);
+        std::string s = "wait 10\nkey a\nwait 10\n" + c.choose + "wait 2000\n" + c.open +
+                        "wait 100\nshot menu.png\nkey escape\nwait 100\nshot closed.png\n" +
+                        "wait 5000\nkey ctrl+q\nwait 5000\nshot late.png\nwait 10\n";
+        script(s.c_str());
+        full_searches_on_the_bar = 0;
+        search_report_hook = note_report;
+        main_graphics();
+        search_report_hook = nullptr;
+        EXPECT_TRUE(quit);                   // by Ctrl+Q, not by the end of the script
+        EXPECT_GT(headless_pending(), 0);
+        EXPECT_GT(full_searches_on_the_bar, 0);
+        EXPECT_EQ(player_type[WHITE], 1);    // still Computer - Computer
+        EXPECT_EQ(player_type[BLACK], 1);
+        // the Game block was open below the bar, and closed again
+        EXPECT_GT(shot_difference("menu.png", "closed.png", 40, 16, 200, 200), 0);
+        quit = false;
+        headless_clear();
+    }
 }
 
 // A game as long as the program can keep: when the computer's move cannot be

@@ -346,14 +346,23 @@ static void set_table_size(const char* line)
         return;
     }
     const int bytes = to_memory_size(amount);
+    // below a few hundred entries the tables are raised to the smallest size
+    // that works as a table
+    auto entries = [bytes](const char* name, int entry_size) {
+        int n = bytes / entry_size;
+        if (n < MIN_TABLE_ENTRIES) {
+            n = MIN_TABLE_ENTRIES;
+            printf("warning: %s has at least %d entries (%d bytes); it is made with %d \n", name,
+                   MIN_TABLE_ENTRIES, MIN_TABLE_ENTRIES * entry_size, MIN_TABLE_ENTRIES);
+        }
+        return n;
+    };
     if (!strcmp(table, "trans_hash")) {
-        trans_hash_size = bytes / 28;
-        if (trans_hash_size < 1) trans_hash_size = 1;
+        trans_hash_size = entries("trans_hash", TRANS_ENTRY_SIZE);
         trans_hash.del();
         trans_hash.make(trans_hash_size);
     } else if (!strcmp(table, "pawn_hash")) {
-        pawn_hash_size = bytes / 13;
-        if (pawn_hash_size < 1) pawn_hash_size = 1;
+        pawn_hash_size = entries("pawn_hash", PAWN_ENTRY_SIZE);
         pawn_hash.del();
         pawn_hash.make(pawn_hash_size);
     } else if (!strcmp(table, "book_hash")) {
@@ -453,6 +462,17 @@ static void do_set(const char* line)
         return;
     }
     if (Set_Row* row = find_set(name)) row->action(line);
+}
+
+bool is_set_option(const char* name)
+{
+    static const char* const built_in[] = {"t_init", "t_inc", "t_move", "t", "size",
+                                           "tablebase_dir", "language", "debug", "d", "seed"};
+    for (const char* n : built_in)
+        if (!strcmp(name, n)) return true;
+    for (const Flag_Row& row : flag_rows)
+        if (!strcmp(name, row.name)) return true;
+    return find_set(name) != nullptr;
 }
 
 static bool command_fen(const char* line)

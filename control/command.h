@@ -58,6 +58,10 @@ extern int32_t pawn_hash_size;   // entries asked for by "set size pawn_hash"
 // keyword and for "quit".
 bool do_command(const char* line);
 
+// Whether "set NAME ..." names an option that the interpreter knows (built
+// in or added with add_set_option).
+bool is_set_option(const char* name);
+
 // "yes", "true", "on", "1" -> true; "no", "false", "off", "0" -> false
 // (any case); anything else warns "not a boolean" and gives false.
 bool to_boolean(const char* word);

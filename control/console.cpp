@@ -11,10 +11,12 @@
 #include "control/main.h"
 #include "control/rand.h"
 #include "control/uci.h"
+#include "eval/tb.h"
 #include "eval/pawns.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"
+#include "records/pgn.h"
 #include "position/movegen.h"
 #include "position/perft.h"
 #include "position/playmove.h"
@@ -249,10 +251,16 @@ static bool console_poll()
     return poll(&p, 1, 0) > 0;
 }
 
+// The end of the game, when it has come: said, and set as the game's Result.
 static void print_game_state()
 {
     legal_movegen();
-    if (stp->last_move != stp->first_move) return;
+    pgn_follow_result();
+    if (stp->last_move != stp->first_move) {
+        if (stp->trans_num >= 100) printf("draw by the fifty-move rule \n");
+        else if (earlier_occurrences(ply, 2) >= 2) printf("draw by threefold repetition \n");
+        return;
+    }
     printf(stp->in_check ? "checkmate \n" : "stalemate \n");
 }
 
@@ -278,7 +286,9 @@ bool console_line(const char* line)
         const bool computer_moved =
             ply == ply_before + 1 && (!strcmp(keyword, "play") || !strcmp(keyword, "p") ||
                                       strlen(line) <= 1);
+        if (!strcmp(keyword, "new")) pgn_reset_our_fields();   // a new game has no tags yet
         if (computer_moved) {
+            pgn_note_move(side ^ 1, true);
             char text[16];
             sprint_move_english(text, stack[ply - 1].move_played);
             printf("zolt plays %s (depth %d, %.2f s) \n", text, full_depth + 1, time_search);
@@ -296,7 +306,9 @@ bool console_line(const char* line)
     if (!looks_like_move(keyword)) {
         printf("warning: unknown command: %s \n", keyword);
     } else if (find_uci_move(keyword, index) || ascii2move_count(keyword, index) == 1) {
+        const int mover = side;
         if (game_playmove(movelist[index])) {
+            pgn_note_move(mover, false);
             new_pos = calc_new_moves = true;
             print_game_state();
         }

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "screen/help.h"
+#include "screen/screen.h"
+
 static char* ff_dir[DIRECTORY_LIMIT];
 static char* ff_file[DIRECTORY_LIMIT];
 static char* ff_item[DIRECTORY_LIMIT];
@@ -36,6 +39,13 @@ bool fexist(const char* name) {
     if (f == nullptr) return false;
     std::fclose(f);
     return true;
+}
+
+void report_unwritten(const char* name, int error_number) {
+    printf("warning: file %s could not be written (%s); it is left as it was \n", name,
+           error_number ? strerror(error_number) : "write error");
+    fflush(stdout);
+    if (screen_in_use) text_window_unwritten(name, error_number);
 }
 
 static bool by_strcmp(const char* a, const char* b) { return std::strcmp(a, b) < 0; }

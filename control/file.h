@@ -19,6 +19,12 @@ FILE*       zolt_fopen(const char* name, const char* mode);
 // Whether the file can be opened for reading.
 bool        fexist(const char* name);
 
+// Tells that a file could not be written, and why (an errno value, 0 when
+// not known): "warning: file NAME could not be written (REASON); it is left
+// as it was" on standard output and, while the graphical screen is up, in
+// the error window.
+void        report_unwritten(const char* name, int error_number);
+
 // Each list holds at most this many names, then a null pointer.
 const int DIRECTORY_LIMIT = 1000;
 

@@ -9,6 +9,7 @@
 #include "control/language.h"
 #include "control/main.h"
 #include "dialogs/options.h"
+#include "platform/atomic_file.h"
 #include "position/board.h"
 #include "position/move.h"
 #include "position/movegen.h"
@@ -68,26 +69,31 @@ void choose_language() {
 // settings.
 static const size_t SETTINGS_LINE_LIMIT = 255;
 
-// A settings line is carried out as a command; comment lines ("#") reach the
-// interpreter too and do nothing. The line end stays on the text, as the
+// A settings file holds what the settings writer writes: "set" lines of
+// options the interpreter knows, comments ("#") and blank lines. Only those
+// are carried out. Any other line of the command language would do there
+// what it does when typed - "annotate FILE 1" would empty a file at every
+// start, "quit" or "stdin x 1" would end the start-up - so it is reported
+// once, with its number, and skipped. The line end stays on the text, as the
 // interpreter treats a text of at most one character as "play".
 static void settings_line(const std::string& line, int number) {
-    if (line.empty()) return;
+    size_t start = line.find_first_not_of(" \t\v\f");
+    if (start == std::string::npos || line[start] == '#') return;
     if (line.size() > SETTINGS_LINE_LIMIT) {
         printf("warning: %s line %d is too long and was skipped \n", settings_file_name, number);
         return;
     }
-    // A NUL byte would cut the text short ("#\0" would reach the interpreter as
-    // "#", a one-character line that makes the computer move): not a setting.
-    if (line.find('\0') != std::string::npos) {
-        printf("warning: %s line %d not understood: %s \n", settings_file_name, number,
-               line.c_str());
+    char keyword[SETTINGS_LINE_LIMIT + 1] = "", name[SETTINGS_LINE_LIMIT + 1] = "";
+    sscanf(line.c_str(), "%255s%255s", keyword, name);
+    // a NUL byte would cut the text short: not a line the program wrote
+    if (line.find('\0') != std::string::npos || strcmp(keyword, "set") != 0 ||
+        !is_set_option(name)) {
+        printf("warning: %s line %d is not a setting and was skipped: %s \n", settings_file_name,
+               number, line.c_str());
         return;
     }
     std::string command = line + "\n";
-    if (!do_command(command.c_str()) && line[0] != '#' && !quit)
-        printf("warning: %s line %d not understood: %s \n", settings_file_name, number,
-               line.c_str());
+    do_command(command.c_str());
 }
 
 void load_settings() {
@@ -115,12 +121,15 @@ void load_settings() {
 
 static const char* bool_name[2] = {"off", "on"};
 
+// The file is written beside the old one and renamed over it, so that a
+// program stopped half-way, or a full disk, leaves the old settings.
 bool save_settings() {
-    FILE* f = zolt_fopen(settings_file_name, "w");
-    if (!f) {
-        printf("warning: %s could not be written \n", settings_file_name);
+    Atomic_File out;
+    if (!out.open(settings_file_name)) {
+        report_unwritten(settings_file_name, out.error_number());
         return false;
     }
+    FILE* f = out.stream();
     if (language == 1) {
         fprintf(f, "# Dit bestand bevat de instellingen van Zolt en wordt automatisch aangemaakt \n");
         fprintf(f, "# door zolt.exe indien het nog niet bestaat. De instellingen behoren vanuit \n");
@@ -161,10 +170,11 @@ bool save_settings() {
     fprintf(f, "set t_inc %d \n", (int)time_inc);
     for (int i = 0; i < USER_COLORS; i++)
         fprintf(f, "set color %d %d %d %d \n", i, colors[3 * i], colors[3 * i + 1], colors[3 * i + 2]);
-    bool ok = !ferror(f);
-    if (fclose(f) != 0) ok = false;
-    if (!ok) printf("warning: %s could not be written \n", settings_file_name);
-    return ok;
+    if (!out.commit()) {
+        report_unwritten(settings_file_name, out.error_number());
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- the screen
@@ -200,11 +210,13 @@ static bool has_legal_moves() { return stp->last_move > stp->first_move; }
 // belong to no game any more) and played; the legal moves of the new
 // position are generated at once, so that the end-of-game test and the next
 // move entry see them whatever the board view draws.
-static bool play_game_move(uint32_t move) {
+static bool play_game_move(uint32_t move, bool by_computer) {
+    const int mover = side;
     our_pgn_game.moves[ply] = move;
     bool played = game_playmove(move);
     our_pgn_game.move_count = ply;
     legal_movegen();
+    if (played) pgn_note_move(mover, by_computer);
     return played;
 }
 
@@ -212,7 +224,7 @@ void graphics_playmove(int index) {
     Beep();
     time_thinking = Time() - time_start;
     clock_after_move(side, time_thinking);
-    play_game_move(movelist[index]);
+    play_game_move(movelist[index], false);
     the_board->draw(NO_MOVE);
     time_start = Time();
 }
@@ -235,7 +247,7 @@ static void computer_move() {
     time_thinking = Time() - time_start;
     clock_after_move(side, time_thinking);
     uint32_t move = movelist[index];
-    if (!play_game_move(move)) {   // the game is too long to go on: the humans take over
+    if (!play_game_move(move, true)) {   // the game is too long to go on: the humans take over
         set_player_type_human_human();
         return;
     }
@@ -285,6 +297,14 @@ static void draw_clocks() {
     draw_time(time_left[side] - (Time() - time_start), side == BLACK, new_time);
     draw_time(time_left[other], other == BLACK, new_time);
     new_time = false;
+}
+
+// The result when a side's flag falls: the other side wins, unless it has
+// nothing but its king left.
+static const char* flag_fall_result(int fallen) {
+    const int other = fallen ^ 1;
+    if (__builtin_popcountll(stp->occupied[other].bits) == 1) return "1/2-1/2";
+    return other == WHITE ? "1-0" : "0-1";
 }
 
 static bool king_attacked() { return square_attacked(stp->k_sq[side], side ^ 1); }
@@ -455,6 +475,9 @@ void main_graphics() {
             calc_new_moves = false;
             game_over_shown = false;
         }
+        // a game ended by the rules gets its Result (and loses it again when
+        // its last moves are taken back)
+        pgn_follow_result();
         if (new_pos) {
             the_board->draw(NO_MOVE);
             new_pos = false;
@@ -468,10 +491,12 @@ void main_graphics() {
         if (time_message_shown && time_left[WHITE] > 0 && time_left[BLACK] > 0)
             time_message_shown = false;
         if (time_left[WHITE] <= 0 && !time_message_shown) {
+            pgn_game_ended(flag_fall_result(WHITE));
             text_window(title_of(T_WARNING), lines_of(T_WHITE_OUT_OF_TIME));
             time_message_shown = true;
         }
         if (time_left[BLACK] <= 0 && !time_message_shown) {
+            pgn_game_ended(flag_fall_result(BLACK));
             text_window(title_of(T_WARNING), lines_of(T_BLACK_OUT_OF_TIME));
             time_message_shown = true;
         }
@@ -517,6 +542,7 @@ void main_graphics() {
         }
 
         if (use_resign && we_will_resign && !resignation_shown && player_type[side ^ 1] == 1) {
+            pgn_game_ended(side == WHITE ? "1-0" : "0-1");   // the side that has just moved resigns
             text_window(title_of(T_WARNING), lines_of(T_RESIGN));
             we_will_resign = false;
             resignation_shown = true;

@@ -162,6 +162,15 @@ const char* text_english[TEXT_TABLE_SIZE] = {
     "white      black", nullptr, sep,
     "Human", nullptr, sep,
     " takeback ", nullptr, sep,
+    // 63-65: a file that could not be written: the message, the reasons
+    // (full disk, no permission, no such folder, a folder of that name, any
+    // other, followed by the system's words) and what became of the file
+    "The file could not be written:", nullptr, sep,
+    "The disk is full.", "There is no permission to write there.", "The folder does not exist.",
+    "That name belongs to a folder.", "The system reports:", nullptr, sep,
+    "The file is left as it was.", nullptr, sep,
+    // 66: a file of games in which no game was found
+    "The file holds no game that can be read.", nullptr, sep,
     // end of the table
     sep,
 };
@@ -319,6 +328,13 @@ const char* text_dutch[TEXT_TABLE_SIZE] = {
     "wit        zwart", nullptr, sep,
     "Mens", nullptr, sep,
     " terugzetten ", nullptr, sep,
+    // 63-65: een bestand dat niet geschreven kon worden
+    "Het bestand kon niet worden geschreven:", nullptr, sep,
+    "De schijf is vol.", "Er is geen toestemming om daar te schrijven.", "De map bestaat niet.",
+    "Die naam is van een map.", "Het systeem meldt:", nullptr, sep,
+    "Het bestand is gebleven zoals het was.", nullptr, sep,
+    // 66: een bestand van partijen waarin geen partij werd gevonden
+    "Het bestand bevat geen partij die gelezen kan worden.", nullptr, sep,
     // end of the table
     sep,
 };

@@ -4,7 +4,7 @@
 #define ZOLT_CONTROL_LANGUAGE_H
 
 // Room in each text table, in string pointers, and in the group index.
-const int TEXT_TABLE_SIZE = 313;
+const int TEXT_TABLE_SIZE = 330;
 const int TEXT_GROUPS = 200;
 const int LANGUAGES = 2;
 

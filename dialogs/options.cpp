@@ -1,5 +1,6 @@
 #include "dialogs/options.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -408,7 +409,8 @@ static void choose_pgn_game() {
 static void save_pgn_game() {
     std::string name;
     if (!choose_file("pgn", name)) return;
-    our_pgn_game.save(name.c_str());
+    // the save tells the console; the screen shows it too
+    if (!our_pgn_game.save(name.c_str())) text_window_unwritten(name.c_str(), errno, false);
 }
 
 // Issues "set virtual on|off", then "load NAME" with the book file's name

@@ -24,7 +24,8 @@ static const int GROUP_GAME_TITLE = 35;    // "choose a game"
 static const int GROUP_FILE_HELP = 49;     // "Choose a file by using the arrow keys."
 static const int GROUP_GAME_HELP = 50;     // "Choose a game by using the arrow keys."
 
-static const int NAME_CELLS = 12;          // shown of a name, and the entry's size
+static const int NAME_CELLS = 12;          // shown of a name in the list and in the entry
+static const int NAME_LENGTH = 255;        // the longest file name Linux allows
 static const int GAME_LINE_LENGTH = 60;
 static const int DOUBLE_CLICK_MS = 200;    // second click on a name within this
 
@@ -251,22 +252,12 @@ static void show_page(Window& w, Scroll_List& list, const File_Listing& l, const
     entry.draw();
 }
 
+// The highlighted name, whole, in the entry, which scrolls to show its end.
 static void show_highlighted_name(Scroll_List& list, const File_Listing& l, TextEdit& entry) {
     if (list.empty()) return;
-    entry.text(shown_name(l.names[list.current()]).c_str());
+    entry.text(l.names[list.current()]);
     entry.cursor = entry.length;
     entry.draw();
-}
-
-// The name the entry stands for: the highlighted name in full when the entry
-// still holds what the window shows of it (a long name is cut to 12 cells),
-// otherwise the entry's own text.
-static std::string entry_name(const Scroll_List& list, const File_Listing& l, const TextEdit& entry) {
-    if (!list.empty()) {
-        const char* name = l.names[list.current()];
-        if (strlen(name) > (size_t)NAME_CELLS && shown_name(name) == entry.buffer) return name;
-    }
-    return entry.buffer;
 }
 
 char* fileselect(const char* ext) {
@@ -274,7 +265,8 @@ char* fileselect(const char* ext) {
     Window w;
     open_window(w, FILE_COLUMNS, FILE_ROWS, GROUP_FILE_TITLE);
     TextEdit entry;
-    entry.define(w.x(1), w.y(FILE_ENTRY_ROW), NAME_CELLS, "");
+    entry.define(w.x(1), w.y(FILE_ENTRY_ROW), NAME_LENGTH, "");
+    entry.set_cells(NAME_CELLS);
     entry.active = true;
     Scroll_List list(&w, FILE_LIST_ROW, FILE_LIST_ROWS, NAME_CELLS);
 
@@ -320,7 +312,7 @@ char* fileselect(const char* ext) {
         if (cancelled) break;
 
         // accept: a directory is entered, anything else is the choice
-        std::string name = entry_name(list, listing, entry);
+        std::string name = entry.buffer;
         if (name == ".") continue;
         // ".." is always the way back, even from a directory that could
         // not be listed
@@ -373,8 +365,8 @@ static const int GAME_ROWS = 20;
 void sprint_game_line(char* buffer, int i) {
     memset(buffer, ' ', GAME_LINE_LENGTH);
     buffer[GAME_LINE_LENGTH] = 0;
-    if (i < 0 || i >= (int)pgn_game.size()) return;
-    const PGN& g = pgn_game[i];
+    if (i < 0 || i >= pgn_game.size()) return;
+    const PGN& g = pgn_game.header(i);
     for (int f = 0; f < PGN_FIELDS; f++) {
         const char* value = g.fields[f] ? g.fields[f] : "";
         for (int c = 0; c < pgn_length[f] && value[c]; c++) {
@@ -384,21 +376,21 @@ void sprint_game_line(char* buffer, int i) {
     }
 }
 
-static void show_games(Window& w, Scroll_List& list, const std::vector<std::string>& lines) {
+// The lines of the page shown, each read from the file as it is shown: a
+// file of any number of games costs no more than one page.
+static void show_games(Window& w, Scroll_List& list) {
     w.clear_text();
-    for (int i = 0; i < list.page; i++) w.text(1, i, lines[list.top + i].c_str(), white);
+    char buffer[GAME_LINE_LENGTH + 1];
+    for (int i = 0; i < list.page; i++) {
+        sprint_game_line(buffer, list.top + i);
+        w.text(1, i, buffer, white);
+    }
     list.draw_marks();
 }
 
 int pgn_select() {
-    int n = pgn_games_nr < (int)pgn_game.size() ? pgn_games_nr : (int)pgn_game.size();
+    int n = pgn_games_nr < pgn_game.size() ? pgn_games_nr : pgn_game.size();
     if (n <= 0) return 0;
-    std::vector<std::string> lines(n);
-    char buffer[GAME_LINE_LENGTH + 1];
-    for (int i = 0; i < n; i++) {
-        sprint_game_line(buffer, i);
-        lines[i] = buffer;
-    }
     Window w;
     open_window(w, GAME_COLUMNS, GAME_ROWS, GROUP_GAME_TITLE);
     Scroll_List list(&w, 0, GAME_ROWS, GAME_LINE_LENGTH);
@@ -409,7 +401,7 @@ int pgn_select() {
         list.scroll_to(pgn_game_nr < list.page ? 0 : pgn_game_nr);
         list.row = pgn_game_nr - list.top;
     }
-    show_games(w, list, lines);
+    show_games(w, list);
     for (;;) {
         if (TG_quit_requested) break;
         TG_mouse_event(0);
@@ -425,7 +417,7 @@ int pgn_select() {
             changed = list.mouse(TG_mouse_x(), TG_mouse_y());
             if (changed == 4) break;
         }
-        if (changed == 2) show_games(w, list, lines);
+        if (changed == 2) show_games(w, list);
     }
     int result = list.current();
     list.close();

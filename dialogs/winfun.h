@@ -6,8 +6,9 @@
 // lists the games of the open PGN file, one line each, and returns the
 // chosen game. Both run their own event loop and restore the screen.
 
-// Longest path the file selector builds, directory and name together.
-const int FILESELECT_PATH_LENGTH = 159;
+// Longest path the file selector builds, directory and name together: what
+// Linux allows (a name of 255 characters fits in any directory of the walk).
+const int FILESELECT_PATH_LENGTH = 4095;
 
 // The file selector for files ending in "." + ext ("pgn", "htb", "rbm",
 // "out"). Returns the directory path and the chosen name (".\game.pgn"), or

@@ -13,6 +13,7 @@
 #include "control/command.h"
 #include "control/file.h"
 #include "position/board.h"
+#include "position/movegen.h"
 #include "search/minimax.h"
 
 char tablebase_dir[80] = "";
@@ -330,10 +331,13 @@ bool tablebase_class(const char*& name, int& owner, int& index)
 
 bool exact_eval(int& value)
 {
-    // fifty-move rule
+    // Fifty-move rule: from the hundredth half-move without a capture or a
+    // pawn move on (a position set up with a higher count included) the game
+    // is drawn, unless the side to move is checkmated: a mate given on the
+    // move that completes the hundred half-moves stands.
     const int reversible = stp->trans_num;
-    if (reversible == 100) {
-        value = 0;
+    if (reversible >= 100) {
+        value = stp->in_check && !has_legal_move() ? ad - MATE_SCORE : 0;
         return true;
     }
     // threefold repetition of the game's positions

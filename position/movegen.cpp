@@ -207,3 +207,17 @@ bool is_generated_move(uint32_t move) {
     s->last_move = last;
     return found;
 }
+
+// Generated behind the current list, as is_generated_move does.
+bool has_legal_move() {
+    Stack* s = stp;
+    const int32_t first = s->first_move, last = s->last_move;
+    if (last + MAX_PLY_MOVES > MOVELIST_SIZE) return true;   // no room to look: assume one
+    s->first_move = last;
+    generate_all();
+    remove_illegal_moves();
+    const bool any = s->last_move > s->first_move;
+    s->first_move = first;
+    s->last_move = last;
+    return any;
+}

@@ -14,6 +14,10 @@ void in_check_movegen();   // legal_movegen, counted separately (side to move in
 // unchanged.
 bool is_generated_move(uint32_t move);
 
+// True when the side to move has a legal move. The current move list is left
+// unchanged.
+bool has_legal_move();
+
 // True when a man of side `by` attacks the square in the current position
 // (pieces through the attacked masks, pawns through the pawns masks).
 bool square_attacked(int square, int by);

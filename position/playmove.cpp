@@ -25,7 +25,10 @@ static uint32_t random_word(int32_t* seed) {
 }
 
 void init_playmove() {
+    // The restarting call only sets the sequence up: its value is not a key
+    // bit. The key tables take the 53,312 draws that follow it.
     int32_t seed = -1;
+    ran1(&seed);
     std::memset(square_piece_key, 0, sizeof(square_piece_key));
     std::memset(square_ep_key, 0, sizeof(square_ep_key));
     for (int sq = 0; sq < 128; sq++) {

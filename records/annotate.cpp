@@ -1,12 +1,15 @@
 #include "records/annotate.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "control/command.h"
 #include "control/file.h"
 #include "control/util.h"
 #include "eval/phase.h"
+#include "platform/atomic_file.h"
 #include "position/board.h"
 #include "position/move.h"
 #include "position/movegen.h"
@@ -123,15 +126,21 @@ static void number_token(Move_Text& out, int i, bool force) {
   }
 }
 
-// The engine's line as a variation, from the position before the game move.
-static void variation(Move_Text& out, int i, const Assessment& a) {
+// The engine's line as a variation, from the position before the game move,
+// with the engine's score right after the variation's first move: a comment
+// after a move is read as that move's value, and the score is the value of
+// the engine's choice, not of the move played.
+static void variation(Move_Text& out, int i, const Assessment& a, const char* comment) {
   char t[40];
   int played = 0;
-  for (int k = 0; k < a.length; k++) {
+  // the line begins with the chosen move; a line that does not is not its line
+  const int length = a.length > 0 && a.line[0] == a.move ? a.length : 1;
+  for (int k = 0; k < length; k++) {
+    const uint32_t move = k == 0 ? a.move : a.line[k];
     legal_movegen();
     bool legal = false;
     for (int j = stp->first_move; j < stp->last_move; j++)
-      if (movelist[j] == a.line[k]) legal = true;
+      if (movelist[j] == move) legal = true;
     if (!legal) break;
     if (k == 0) {
       // the opening bracket goes with the first move number
@@ -140,11 +149,13 @@ static void variation(Move_Text& out, int i, const Assessment& a) {
       snprintf(open, sizeof open, (i + ply_offset) % 2 == 0 ? "(%d." : "(%d...", number);
       out.token(open);
     } else {
-      number_token(out, i + k, false);
+      // after the comment a Black move needs its number again
+      number_token(out, i + k, k == 1);
     }
-    sprint_san(t, a.line[k]);
+    sprint_san(t, move);
     out.token(t);
-    if (!playmove(a.line[k])) break;
+    if (k == 0) out.token(comment);
+    if (!playmove(move)) break;
     played++;
   }
   for (int k = 0; k < played; k++) undomove();
@@ -188,8 +199,12 @@ static void annotate_pgn_game(FILE* f, PGN& game) {
       char comment[48], score[32];
       score_text(score, a);
       snprintf(comment, sizeof comment, "{%s}", score);
-      out.token(comment);
-      if (a.move != game.moves[i]) variation(out, i, a);
+      // the score goes with the move it belongs to: the played move when
+      // the engine chose it too, otherwise the engine's variation
+      if (a.move == game.moves[i])
+        out.token(comment);
+      else
+        variation(out, i, a, comment);
       after_comment = true;
       if (!game_playmove(game.moves[i])) break;
     }
@@ -218,10 +233,40 @@ static void annotate_text_game(FILE* f, PGN& game) {
   fprintf(f, "\n");
 }
 
+// The whole output so far replaces the file; false (with the errno value in
+// *error) when it cannot be written, the file then keeping what it held.
+static bool replace_output(const char* file, const char* text, size_t length, int* error) {
+  Atomic_File out;
+  if (out.open(file)) {
+    if (length) fwrite(text, 1, length, out.stream());
+    if (out.commit()) return true;
+  }
+  *error = out.error_number();
+  return false;
+}
+
+// The output is kept in memory and the file is replaced by the whole text
+// after each game. So a reader sees every game as soon as it is done and
+// never half a game, and a program stopped during the searches, or a full
+// disk, leaves the file as it was after the last whole game (or as it was
+// before, during the first). Rewriting the file costs little next to the
+// searches of a game. Appending each game instead would leave half a game
+// at the end of the file after a failure, and the old contents would have to
+// go at the start.
 bool annotate(const char* file, int seconds) {
-  FILE* f = zolt_fopen(file, "w");
+  // a file that cannot be written is told before the first search
+  {
+    Atomic_File probe;
+    if (!probe.open(file)) {
+      report_unwritten(file, probe.error_number());
+      return false;
+    }
+  }
+  char* text = nullptr;
+  size_t length = 0;
+  FILE* f = open_memstream(&text, &length);
   if (!f) {
-    printf("warning: file %s could not be opened for writing \n", file);
+    report_unwritten(file, errno);
     return false;
   }
   bool pgn = ends_with_pgn(file);
@@ -230,18 +275,22 @@ bool annotate(const char* file, int seconds) {
   use_book = false;
   Position_Snapshot* s = new Position_Snapshot;
   snapshot_take(*s);
-  for (int g = 0; g < pgn_game_nr && g < (int)pgn_game.size(); g++) {
+  bool ok = true;
+  int error = 0;
+  int games = pgn_game_nr < (int)pgn_game.size() ? pgn_game_nr : (int)pgn_game.size();
+  for (int g = 0; ok && g < games; g++) {
     if (pgn)
       annotate_pgn_game(f, pgn_game[g]);
     else
       annotate_text_game(f, pgn_game[g]);
-    fflush(f);
+    ok = fflush(f) == 0 && replace_output(file, text, length, &error);
   }
+  if (ok && games == 0) ok = replace_output(file, "", 0, &error);
   snapshot_restore(*s);
   delete s;
   use_book = book;
-  bool ok = !ferror(f);
-  if (fclose(f) != 0) ok = false;
-  if (!ok) printf("warning: file %s could not be written \n", file);
+  fclose(f);
+  free(text);
+  if (!ok) report_unwritten(file, error ? error : ENOMEM);
   return ok;
 }

@@ -6,6 +6,7 @@
 #include "control/file.h"
 #include "control/main.h"
 #include "control/util.h"
+#include "platform/atomic_file.h"
 
 Book_Hash book_hash;
 int book_hash_size = 0;
@@ -194,13 +195,8 @@ void Book_Hash::hash_get(int i) {
 
 bool Book_Hash::entry_status() const { return current && !is_empty(current); }
 
-bool Book_Hash::save(const char* name) {
-  if (!table || file) return false;
-  FILE* f = zolt_fopen(name, "wb");
-  if (!f) {
-    printf("warning: file %s could not be written \n", name);
-    return false;
-  }
+bool Book_Hash::write(FILE* f) const {
+  if (!table) return false;
   unsigned char header[BOOK_HEADER_SIZE];
   put_word(header, size);
   put_word(header + 4, BOOK_ENTRY_SIZE);
@@ -218,9 +214,26 @@ bool Book_Hash::save(const char* name) {
     }
     ok = fwrite(raw, BOOK_ENTRY_SIZE, n, f) == n;
   }
-  if (fclose(f) != 0) ok = false;
-  if (!ok) printf("warning: file %s could not be written \n", name);
   return ok;
+}
+
+// The table as a whole file; the errno value of a failure in *error.
+static bool write_table_file(const Book_Hash& h, const char* name, int* error) {
+  Atomic_File out;
+  if (out.open(name)) {
+    h.write(out.stream());
+    if (out.commit()) return true;
+  }
+  *error = out.error_number();
+  return false;
+}
+
+bool Book_Hash::save(const char* name) {
+  if (!table || file) return false;
+  int error = 0;
+  if (write_table_file(*this, name, &error)) return true;
+  report_unwritten(name, error);
+  return false;
 }
 
 bool Book_Hash::load(const char* name) {
@@ -282,13 +295,17 @@ bool Book_Hash::load(const char* name) {
   return true;
 }
 
-void Book_Hash::resize() {
-  if (!table) return;
+bool Book_Hash::resize() {
+  if (!table) return false;
   uint32_t old_size = size;
   // "tmp.htb" keeps a copy of the old table; the old slots stay in memory
   // while the new table is filled, so a scratch file that cannot be written
-  // loses nothing.
-  save("tmp.htb");
+  // loses nothing, and it is said on the console only.
+  int error = 0;
+  const bool scratch_written = write_table_file(*this, "tmp.htb", &error);
+  if (!scratch_written)
+    printf("warning: file tmp.htb could not be written (%s); the table grows in memory \n",
+           strerror(error));
   Book_Entry* old = table;
   table = nullptr;
   allocated = false;
@@ -305,6 +322,7 @@ void Book_Hash::resize() {
   free(old);
   fprintf(stderr, "resized %d entries from size %d to size %d, used %d \n", moved, (int)old_size,
           (int)size, (int)used);
+  return scratch_written;
 }
 
 void Book_Hash::grow_if_full() {

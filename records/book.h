@@ -50,9 +50,15 @@ class Book_Hash {
   Book_Entry* address_r(const uint32_t* key, bool& found);
   void hash_get(int i);
   bool entry_status() const;
+  // Writes the table in the file form: the new file replaces the old one
+  // only once it is complete (a failure keeps the old file and is reported).
   bool save(const char* name);
+  // The file form of the table into an open stream; false on a write error.
+  bool write(FILE* f) const;
   bool load(const char* name);
-  void resize();
+  // Grows a table in memory by half; false when the scratch copy "tmp.htb"
+  // could not be written (the table grows all the same) or there is no table.
+  bool resize();
   void report() const;
   bool on_disk() const;     // the table is read from its file
   // Grows the table when nine tenths of it are used, as the builders do.

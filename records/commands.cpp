@@ -78,6 +78,20 @@ static bool do_game(const char* text) {
   return true;
 }
 
+// "savegame FILE": appends the game on the board, from its start to the
+// position now, with the seven standard tags and the result when the game
+// has ended.
+static bool do_savegame(const char* text) {
+  char name[256];
+  if (!argument(text, name)) return missing("savegame", "a PGN file");
+  legal_movegen();
+  pgn_follow_result();
+  for (int p = 0; p < ply && p < PGN_MAX_MOVES; p++) our_pgn_game.moves[p] = stack[p].move_played;
+  our_pgn_game.move_count = ply < PGN_MAX_MOVES ? ply : PGN_MAX_MOVES;
+  if (our_pgn_game.save(name)) printf("game saved in %s \n", name);
+  return true;
+}
+
 static bool do_annotate(const char* text) {
   char name[256] = "";
   char number[32] = "";
@@ -173,6 +187,7 @@ void init_record_commands() {
   add_command("ecoload", do_ecoload);
   add_command("ecomake", do_ecomake);
   add_command("game", do_game);
+  add_command("savegame", do_savegame);
   add_command("annotate", do_annotate);
   add_command("import", do_import);
   add_command("export", do_export);

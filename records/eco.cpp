@@ -6,6 +6,7 @@
 
 #include "control/file.h"
 #include "control/util.h"
+#include "platform/atomic_file.h"
 #include "position/board.h"
 #include "records/pgn.h"
 #include "records/snapshot.h"
@@ -28,11 +29,15 @@ bool make_eco() {
     printf("warning: file ecomast.txt could not be opened \n");
     return false;
   }
-  FILE* names = zolt_fopen("eco.txt", "w");
-  if (!names) {
-    printf("warning: file eco.txt could not be opened for writing \n");
+  // The names and the table are written beside the old files and replace
+  // them only when both are complete: a table whose values point into
+  // another names file would show wrong openings.
+  Atomic_File names_out;
+  if (!names_out.open("eco.txt")) {
+    report_unwritten("eco.txt", names_out.error_number());
     return false;
   }
+  FILE* names = names_out.stream();
   Position_Snapshot* s = new Position_Snapshot;
   snapshot_take(*s);
   eco_hash.make(853);
@@ -67,11 +72,24 @@ bool make_eco() {
   fprintf(stderr, "\n");
   delete entry;
   in.close();
-  bool ok = eco_hash.save("eco.htb");
-  if (fclose(names) != 0) {
-    printf("warning: file eco.txt could not be written \n");
+  Atomic_File table_out;
+  bool ok = table_out.open("eco.htb");
+  if (ok) eco_hash.write(table_out.stream());
+  ok = ok && table_out.finish();
+  if (!ok) {
+    report_unwritten("eco.htb", table_out.error_number());
+  } else if (!names_out.finish() || !names_out.commit()) {
+    report_unwritten("eco.txt", names_out.error_number());
+    ok = false;
+  } else if (!table_out.commit()) {
+    // both files were complete beside the old ones, so only a rename in the
+    // same folder failed here; the classification checks that a value names
+    // a line of the names file
+    report_unwritten("eco.htb", table_out.error_number());
     ok = false;
   }
+  names_out.abandon();
+  table_out.abandon();
   eco_hash.report();
   snapshot_restore(*s);
   delete s;
@@ -136,12 +154,13 @@ int eco_master_from_pgn(const char* source, const char* target) {
     printf("warning: file %s could not be opened \n", source);
     return -1;
   }
-  FILE* out = zolt_fopen(target, "w");
-  if (!out) {
+  Atomic_File target_out;
+  if (!target_out.open(target)) {
     fclose(in);
-    printf("warning: file %s could not be opened for writing \n", target);
+    report_unwritten(target, target_out.error_number());
     return -1;
   }
+  FILE* out = target_out.stream();
   std::string eco, opening, variation, sub, moves;
   int entries = 0;
   bool in_comment = false;
@@ -187,6 +206,9 @@ int eco_master_from_pgn(const char* source, const char* target) {
   }
   flush();
   fclose(in);
-  if (fclose(out) != 0) return -1;
+  if (!target_out.commit()) {
+    report_unwritten(target, target_out.error_number());
+    return -1;
+  }
   return entries;
 }

@@ -2,9 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "control/file.h"
 #include "control/language.h"
@@ -13,6 +17,8 @@
 #include "position/fen.h"
 #include "position/move.h"
 #include "position/movegen.h"
+#include "eval/tb.h"
+#include "platform/atomic_file.h"
 #include "records/eco.h"
 #include "records/san.h"
 #include "records/snapshot.h"
@@ -29,21 +35,28 @@ const char pgn_field_short[PGN_FIELDS + 1] = "ESDrWBRwb";
 const int pgn_offset[PGN_FIELDS] = {0, 8, 16, 24, 27, 35, 43, 51, 56};
 const int pgn_length[PGN_FIELDS] = {7, 7, 7, 2, 7, 7, 7, 4, 4};
 
-std::deque<PGN> pgn_game;
+PGN_List pgn_game;
 int pgn_games_nr = 0;
 int pgn_game_nr = 0;
 int pgn_move_nr = 0;
 PGN our_pgn_game;
 
-static const int INITIAL_GAME_LIST = 50;
 static const int TEXT_ERROR_TITLE = 54;      // "error"
 static const int TEXT_FILE_NOT_FOUND = 55;   // "File not found!"
+static const int TEXT_NO_GAME = 66;          // "The file holds no game that can be read."
 static const char* const START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+// A Result set on the board's game because the game ended, and the ply it
+// ended at: taken back with the moves.
+static char ended_result[8] = "";
+static int ended_ply = -1;
+static uint32_t ended_key[2];   // the position the game ended in
 
 // records
 
 PGN::PGN() : move_count(0) {
   fen[0] = 0;
+  result[0] = 0;
   own_fields();
 }
 
@@ -52,10 +65,6 @@ void PGN::own_fields() {
     text[i][0] = 0;
     fields[i] = text[i];
   }
-}
-
-void PGN::clear_fields() {
-  for (int i = 0; i < PGN_FIELDS; i++) fields[i][0] = 0;
 }
 
 bool PGN::setup_start() const {
@@ -81,8 +90,8 @@ bool pgn_is_result(const char* w) {
 // input
 
 PGNS::PGNS()
-    : file(nullptr), ply_limit(0), buf(1 << 16), pos(0), end(0), at_eof(false), owned(false), again(false),
-      line(nullptr), history_next(0) {
+    : file(nullptr), ply_limit(0), scan_only(false), buf(1 << 16), pos(0), end(0), base(0), at_eof(false),
+      owned(false), again(false), nul_said(false), line(nullptr), history_next(0) {
   for (int i = 0; i < HISTORY; i++) history[i][0] = 0;
 }
 
@@ -108,6 +117,8 @@ void PGNS::attach(FILE* f) {
   close();
   file = f;
   owned = false;
+  long at = ftell(f);
+  base = at > 0 ? at : 0;
 }
 
 void PGNS::close() {
@@ -115,8 +126,10 @@ void PGNS::close() {
   file = nullptr;
   owned = false;
   pos = end = 0;
+  base = 0;
   at_eof = false;
   again = false;
+  nul_said = false;
   line = nullptr;
   history_next = 0;
   for (int i = 0; i < HISTORY; i++) history[i][0] = 0;
@@ -136,15 +149,30 @@ char* PGNS::next_line() {
       pos = nl ? (size_t)(nl - buf.data()) + 1 : end;
       if (stop > start && stop[-1] == '\r') stop--;
       *stop = 0;
+      // a NUL byte would end the line early: it is read as a blank
+      for (char* z = (char*)memchr(start, 0, stop - start); z; z = (char*)memchr(z, 0, stop - z)) {
+        *z = ' ';
+        if (!nul_said) {
+          printf("warning: a NUL byte in the games is read as a blank \n");
+          nul_said = true;
+        }
+      }
+      // a byte-order mark (at the start of a file, or of a file joined to
+      // another) is no text
+      if ((unsigned char)start[0] == 0xEF && (unsigned char)start[1] == 0xBB && (unsigned char)start[2] == 0xBF)
+        start += 3;
       line = start;
-      snprintf(history[history_next], HISTORY_WIDTH, "%s", line);
-      history_next = (history_next + 1) % HISTORY;
+      if (!scan_only) {
+        snprintf(history[history_next], HISTORY_WIDTH, "%s", line);
+        history_next = (history_next + 1) % HISTORY;
+      }
       return line;
     }
     if (at_eof) return nullptr;
     // keep the partial line, make room and read more
     memmove(buf.data(), start, end - pos);
     end -= pos;
+    base += (int64_t)pos;
     pos = 0;
     if (buf.size() - end < 4096) buf.resize(buf.size() * 2);
     size_t got = fread(buf.data() + end, 1, buf.size() - end - 1, file);
@@ -155,49 +183,249 @@ char* PGNS::next_line() {
 
 void PGNS::unread_line() { again = line != nullptr; }
 
+void PGNS::unread_from(char* p) {
+  if (!line) return;
+  line = p;
+  again = true;
+}
+
+int64_t PGNS::tell() const {
+  if (again && line) return base + (int64_t)(line - buf.data());
+  return base + (int64_t)pos;
+}
+
+bool PGNS::seek(int64_t offset) {
+  if (!file || fseeko(file, (off_t)offset, SEEK_SET) != 0) return false;
+  base = offset;
+  pos = end = 0;
+  at_eof = false;
+  again = false;
+  line = nullptr;
+  return true;
+}
+
 void PGNS::print_history() {
   for (int i = 0; i < HISTORY; i++) printf("line: %s\n", history[(history_next + i) % HISTORY]);
 }
 
 // reading
 
-// Copies a tag value: from the first quote to the closing unescaped quote
-// (or, failing that, to the closing bracket or the end of the line).
-static void tag_value(const char* p, char* out, int width) {
-  const char* q = strchr(p, '"');
-  int n = 0;
-  if (!q) {
-    out[0] = 0;
-    return;
+// The characters that end a word of the move text.
+static bool is_delimiter(char c) {
+  return c == ' ' || c == '\t' || c == '{' || c == '}' || c == '(' || c == ')' || c == ';' || c == '\v' ||
+         c == '\f' || c == '\r' || c == '[' || c == ']' || c == '<' || c == '>';
+}
+
+static bool is_tag_name_char(char c) { return isalnum((unsigned char)c) || c == '_'; }
+
+// Whether p starts a tag: '[', perhaps blanks, a name, then a blank, a quote
+// or the closing bracket.
+static bool starts_tag(const char* p) {
+  if (*p != '[') return false;
+  p++;
+  while (*p == ' ' || *p == '\t') p++;
+  if (!isalpha((unsigned char)*p)) return false;
+  while (is_tag_name_char(*p)) p++;
+  return *p == ' ' || *p == '\t' || *p == '"' || *p == ']' || *p == 0;
+}
+
+// Reads the tag at p ('['): its name and its whole value (between the quotes,
+// with \" and \\ unescaped; without a closing quote up to the bracket or the
+// end of the line). Returns where the text after the tag goes on.
+static char* read_tag(char* p, std::string& name, std::string& value) {
+  name.clear();
+  value.clear();
+  p++;
+  while (*p == ' ' || *p == '\t') p++;
+  while (is_tag_name_char(*p)) name += *p++;
+  while (*p == ' ' || *p == '\t') p++;
+  if (*p == '"') {
+    p++;
+    while (*p && *p != '"') {
+      if (*p == '\\' && (p[1] == '"' || p[1] == '\\')) p++;
+      value += *p++;
+    }
+    if (*p == '"') {
+      p++;
+    } else {  // no closing quote: the value ends at the bracket
+      size_t n = value.size();
+      while (n > 0 && (value[n - 1] == ']' || value[n - 1] == ' ')) n--;
+      value.resize(n);
+    }
   }
-  for (q++; *q && *q != '"'; q++) {
-    if (*q == '\\' && (q[1] == '"' || q[1] == '\\')) q++;
-    if (n < width) out[n++] = *q;
-  }
-  if (!*q) {  // no closing quote: stop at the bracket
-    while (n > 0 && (out[n - 1] == ']' || out[n - 1] == ' ')) n--;
-  }
-  out[n] = 0;
+  char* close = strchr(p, ']');
+  return close ? close + 1 : p + strlen(p);
 }
 
 static bool is_eco_word(const char* w, int len) {
-  return len > 2 && isupper((unsigned char)w[0]) && isdigit((unsigned char)w[1]) &&
-         isdigit((unsigned char)w[2]);
+  return len > 2 && isupper((unsigned char)w[0]) && isdigit((unsigned char)w[1]) && isdigit((unsigned char)w[2]);
 }
 
-static bool is_delimiter(char c) {
-  return c == ' ' || c == '\t' || c == '{' || c == '}' || c == '(' || c == ')' || c == ';' ||
-         c == '\v' || c == '\f' || c == '\r';
+// Rewrites the Unicode forms a word may use into ASCII: dashes and the minus
+// sign become '-', "½" becomes "1/2", figurines become piece letters (a pawn's
+// is dropped). Other characters are kept.
+static void ascii_word(char* w) {
+  char out[64];
+  int n = 0;
+  for (const unsigned char* p = (const unsigned char*)w; *p && n < 60;) {
+    if (p[0] == 0xE2 && p[1] == 0x80 && p[2] >= 0x90 && p[2] <= 0x95) {  // U+2010..U+2015
+      out[n++] = '-';
+      p += 3;
+    } else if (p[0] == 0xE2 && p[1] == 0x88 && p[2] == 0x92) {  // U+2212 minus
+      out[n++] = '-';
+      p += 3;
+    } else if (p[0] == 0xE2 && p[1] == 0x80 && p[2] == 0xA6) {  // U+2026 ellipsis
+      memcpy(out + n, "...", 3);
+      n += 3;
+      p += 3;
+    } else if (p[0] == 0xC2 && p[1] == 0xBD) {  // U+00BD one half
+      memcpy(out + n, "1/2", 3);
+      n += 3;
+      p += 2;
+    } else if (p[0] == 0xE2 && p[1] == 0x99 && p[2] >= 0x94 && p[2] <= 0x9F) {  // U+2654..U+265F
+      static const char letters[] = "KQRBNPKQRBNP";
+      char c = letters[p[2] - 0x94];
+      if (c != 'P') out[n++] = c;
+      p += 3;
+    } else {
+      out[n++] = (char)*p++;
+    }
+  }
+  out[n] = 0;
+  memcpy(w, out, n + 1);
+}
+
+// Results in the short forms some files use.
+static bool is_result_word(const char* w) {
+  return pgn_is_result(w) || !strcmp(w, "0.5-0.5");
+}
+
+// The standard form of a result word.
+static const char* result_of(const char* w) {
+  if (!strcmp(w, "1-0") || !strcmp(w, "0-1") || !strcmp(w, "*")) return w;
+  return "1/2-1/2";
+}
+
+// Signs that annotate a move or a position, as words of their own: the
+// ASCII ones ("!?", "+-", "+/=", "=", "~", "N" for a novelty ...) and those
+// written with Unicode symbols (every byte beyond ASCII, as in "±", "⩱",
+// "∓", "∞", "□", "→").
+static bool is_glyph_word(const char* w) {
+  if (!strcmp(w, "N") || !strcmp(w, "TN") || !strcmp(w, "ep") || !strcmp(w, "e.p.") || !strcmp(w, "e.p")) return true;
+  bool any = false;
+  for (const unsigned char* p = (const unsigned char*)w; *p; p++) {
+    if (*p >= 0x80 || strchr("!?+-=/~#", *p)) {
+      any = true;
+      continue;
+    }
+    return false;
+  }
+  return any;
+}
+
+// The syntax of a move: castling, or an optional piece letter, squares and
+// files with 'x', ':' or '-' between, and a promotion letter (after '=' or
+// not). Check and annotation marks must have been cut off.
+static bool looks_like_move(const char* w) {
+  if (!strncmp(w, "O-O", 3) || !strncmp(w, "OO", 2) || !strncmp(w, "o-o", 3)) {
+    const char* r = w + (w[1] == '-' ? 3 : 2);
+    if (!strncmp(r, "-O", 2) || !strncmp(r, "-o", 2)) r += 2;
+    else if (*r == 'O' || *r == 'o') r++;
+    return *r == 0;
+  }
+  const char* p = w;
+  if (*p && strchr("KQRBNP", *p)) p++;
+  int files = 0, ranks = 0;
+  for (; *p; p++) {
+    if (*p >= 'a' && *p <= 'h') files++;
+    else if (*p >= '1' && *p <= '8') ranks++;
+    else if (*p == 'x' || *p == ':' || *p == '-') continue;
+    else break;
+  }
+  if (*p == '=') p++;
+  if (*p && strchr("QRBNqrbn", *p)) p++;
+  return *p == 0 && files >= 1 && ranks >= 1 && files <= 2 && ranks <= 2;
+}
+
+// Cuts what may follow a move in a word: "e.p." (glued or not), check and
+// mate signs, annotation marks and Unicode signs. The word keeps "+" or
+// "#" out: the parser finds the move without them.
+static void cut_move_marks(char* w) {
+  size_t n = strlen(w);
+  for (;;) {
+    if (n >= 4 && !strcmp(w + n - 4, "e.p.")) n -= 4;
+    else if (n >= 3 && !strcmp(w + n - 3, "e.p")) n -= 3;
+    else if (n >= 4 && !strcmp(w + n - 2, "ep") && w[n - 3] >= '1' && w[n - 3] <= '8') n -= 2;
+    else if (n > 0 && ((unsigned char)w[n - 1] >= 0x80 || strchr("!?+#", w[n - 1]))) n--;
+    else break;
+    w[n] = 0;
+  }
+}
+
+// A move number: digits, with dots or without ("12", "12.", "12...").
+static bool is_move_number(const char* w) {
+  if (!isdigit((unsigned char)*w)) return false;
+  while (isdigit((unsigned char)*w)) w++;
+  while (*w == '.') w++;
+  return *w == 0;
+}
+
+// What a word of the move text is.
+enum Word_Kind { WORD_RESULT, WORD_NUMBER, WORD_GLYPH, WORD_MOVE, WORD_OTHER };
+
+// Classifies a word and, for a move, leaves the move text in move (24
+// characters at most): move numbers glued to it ("12.e4", "4..Be7") and the
+// marks after it are cut off.
+static Word_Kind classify_word(char* word, char* move) {
+  ascii_word(word);
+  if (is_result_word(word)) return WORD_RESULT;
+  if (*word == '$') return WORD_GLYPH;
+  if (is_move_number(word) || strspn(word, ".") == strlen(word)) return WORD_NUMBER;
+  if (is_glyph_word(word)) return WORD_GLYPH;
+  char cut[64];
+  snprintf(cut, sizeof cut, "%s", word);
+  cut_move_marks(cut);
+  // what follows the last dot of a move number ("12.e4", "4..Be7")
+  char* t = cut;
+  if (isdigit((unsigned char)*t)) {
+    char* d = t;
+    while (isdigit((unsigned char)*d)) d++;
+    if (*d == '.') {
+      while (*d == '.') d++;
+      t = d;
+    }
+  }
+  if (!*t) return WORD_NUMBER;
+  size_t n = strlen(t);
+  if (n > 20) return WORD_OTHER;  // longer than any move
+  memcpy(move, t, n + 1);
+  normalise_move_token(move);
+  char bare[32];
+  snprintf(bare, sizeof bare, "%s", move);
+  cut_move_marks(bare);
+  return looks_like_move(bare) ? WORD_MOVE : WORD_OTHER;
+}
+
+void PGN::clear_fields() {
+  for (int i = 0; i < PGN_FIELDS; i++) fields[i][0] = 0;
+  tags.clear();
 }
 
 bool PGN::read(PGNS& in) {
   enum { NONE, TAGS, MOVES } state = NONE;
-  bool in_comment = false, skipping = false;
-  int depth = 0;
+  bool in_comment = false, skipping = false, had_tags = false;
+  int depth = 0, words = 0;
   clear_fields();
   fen[0] = 0;
+  result[0] = 0;
   pgn_move_nr = 0;
   move_count = 0;
+  std::string tag_name, tag_value;
+  // the end of the game: true for a game read
+  auto finish = [&](bool kept) {
+    move_count = pgn_move_nr;
+    return kept;
+  };
   char* l;
   while ((l = in.next_line()) != nullptr) {
     char* p = l;
@@ -206,14 +434,19 @@ bool PGN::read(PGNS& in) {
       if (!e) {
         // a tag line ends a comment left open by a broken game
         if (l[0] == '[' && strchr(l, '"')) {
-          in.unread_line();
-          if (state == MOVES) break;
           in_comment = false;
+          if (state == MOVES && (had_tags || words > 0)) {
+            in.unread_line();
+            return finish(true);
+          }
+          state = NONE;
+        } else {
+          continue;
         }
-        continue;
+      } else {
+        in_comment = false;
+        p = e + 1;
       }
-      in_comment = false;
-      p = e + 1;
     } else {
       if (*p == '%') continue;  // escape line
       while (*p == ' ' || *p == '\t') p++;
@@ -222,60 +455,16 @@ bool PGN::read(PGNS& in) {
       int wl = 0;
       while (w[wl] && w[wl] != ' ' && w[wl] != '\t') wl++;
       if (wl == 1 && w[0] == '[') {
-        setup_start_position();
+        if (!in.scan_only) setup_start_position();
         state = MOVES;
         continue;
       }
       if (depth == 0 && is_eco_word(w, wl)) snprintf(eco_name, sizeof eco_name, "%s\n", l);
-      // a tag line also ends a variation left open by a broken game
-      if (*p == '[' && (depth == 0 || strchr(p, '"'))) {
-        depth = 0;
-        if (state == MOVES) {  // the next game's header: this game ends without a result
-          in.unread_line();
-          break;
-        }
-        state = TAGS;
-        char name[32];
-        int n = 0;
-        const char* q = p + 1;
-        while (*q && *q != ' ' && *q != '\t' && *q != '"' && *q != ']' && n < 31) name[n++] = *q++;
-        name[n] = 0;
-        if (!strchr(q, '"')) continue;
-        for (int i = 0; i < PGN_FIELDS; i++) {
-          if (!strcmp(name, pgn_field_name[i])) {
-            tag_value(q, fields[i], PGN_FIELD_LENGTH);
-            break;
-          }
-        }
-        if (!strcmp(name, "FEN")) tag_value(q, fen, PGN_FEN_LENGTH - 1);
-        continue;
-      }
-      if (state == TAGS && (*p == '{' || *p == ';')) {
-        // a comment among the tags does not start the move text
-        char* e = *p == '{' ? strchr(p, '}') : nullptr;
-        if (*p == '{' && !e) {
-          in_comment = true;
-          continue;
-        }
-        if (!e || !e[1 + strspn(e + 1, " \t")]) continue;
-      }
-      if (state != MOVES) {
-        if (state != TAGS && strncmp(w, "1.", 2) != 0) continue;
-        state = MOVES;
-        if (!setup_start()) {
-          printf("warning: the FEN tag \"%s\" is not a position; the game's moves are skipped \n",
-                 fen);
-          fen[0] = 0;
-          setup_start_position();
-          skipping = true;
-        }
-      }
     }
-    if (state != MOVES) continue;
-    // move text
+    // the line, word by word
     while (*p) {
       char c = *p;
-      if (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '}') {
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '}' || c == '>' || c == ']') {
         p++;
         continue;
       }
@@ -289,8 +478,41 @@ bool PGN::read(PGNS& in) {
         continue;
       }
       if (c == ';') break;
+      if (c == '<') {  // markup around the games: an element is passed over
+        char* e = strchr(p + 1, '>');
+        p = e ? e + 1 : p + 1;
+        continue;
+      }
+      if (c == '[') {
+        if (!starts_tag(p)) {
+          p++;
+          continue;
+        }
+        if (state == MOVES) {
+          // the next game's header: this game ends without a result (a
+          // text without tags that held no move was no game)
+          if (had_tags || words > 0) {
+            in.unread_from(p);
+            return finish(true);
+          }
+          state = NONE;
+        }
+        p = read_tag(p, tag_name, tag_value);
+        state = TAGS;
+        had_tags = true;
+        depth = 0;
+        for (int i = 0; i < PGN_FIELDS; i++) {
+          if (tag_name == pgn_field_name[i]) {
+            snprintf(fields[i], PGN_FIELD_LENGTH + 1, "%s", tag_value.c_str());
+            break;
+          }
+        }
+        if (tag_name == "FEN") snprintf(fen, PGN_FEN_LENGTH, "%s", tag_value.c_str());
+        tags.emplace_back(tag_name, tag_value);
+        continue;
+      }
       if (c == '(') {
-        depth++;
+        if (state == MOVES) depth++;
         p++;
         continue;
       }
@@ -299,26 +521,48 @@ bool PGN::read(PGNS& in) {
         p++;
         continue;
       }
-      char token[32];
+      char word[64];
       int n = 0;
       while (*p && !is_delimiter(*p)) {
-        if (n < 24) token[n++] = *p;
+        if (n < 60) word[n++] = *p;
         p++;
       }
-      token[n] = 0;
-      if (depth > 0) continue;
-      if (pgn_is_result(token)) {
-        move_count = pgn_move_nr;
-        return true;
+      word[n] = 0;
+      // indexing a game under way needs only its end
+      if (in.scan_only && state == MOVES && (had_tags || words > 0) &&
+          !strchr("01*", word[0]) && (unsigned char)word[0] != 0xC2)
+        continue;
+      char move_text[32] = "";
+      Word_Kind kind = classify_word(word, move_text);
+      if (state != MOVES) {
+        // the move text begins: after tags with any word; without tags with a
+        // first move number or a move
+        bool begins = state == TAGS || kind == WORD_RESULT ||
+                      ((kind == WORD_NUMBER || kind == WORD_MOVE) &&
+                       (!isdigit((unsigned char)word[0]) || atoi(word) == 1));
+        if (!begins) break;  // the rest of the line is no game
+        state = MOVES;
+        if (!in.scan_only && !setup_start()) {
+          printf("warning: the FEN tag \"%s\" is not a position; the game's moves are skipped \n", fen);
+          fen[0] = 0;
+          setup_start_position();
+          skipping = true;
+        }
       }
-      if (skipping) continue;
-      char* t = strrchr(token, '.');
-      t = t ? t + 1 : token;
-      if (!*t || *t == '$') continue;
-      if (strspn(t, "!?+#") == strlen(t)) continue;  // a lone annotation mark
-      char move_text[32];
-      snprintf(move_text, sizeof move_text, "%s", t);
-      normalise_move_token(move_text);
+      if (depth > 0) continue;
+      if (kind == WORD_RESULT) {
+        strcpy(result, result_of(word));
+        in.unread_from(p);
+        return finish(true);
+      }
+      if (kind == WORD_NUMBER || kind == WORD_GLYPH) continue;
+      if (kind == WORD_OTHER) {
+        if (!skipping && !in.scan_only)
+          printf("warning: \"%s\" on ply %d is no move and is passed over \n", word, ply);
+        continue;
+      }
+      words++;
+      if (skipping || in.scan_only) continue;
       if (in.ply_limit > 0 && pgn_move_nr >= in.ply_limit) {
         skipping = true;
         continue;
@@ -335,7 +579,7 @@ bool PGN::read(PGNS& in) {
         played = false;
       }
       if (!played) {
-        printf("Move %s caused a problem on ply %d. \n", t, ply);
+        printf("Move %s caused a problem on ply %d. \n", word, ply);
         printf("History: \n");
         in.print_history();
         skipping = true;
@@ -344,8 +588,9 @@ bool PGN::read(PGNS& in) {
       moves[pgn_move_nr++] = move;
     }
   }
-  move_count = pgn_move_nr;
-  return state == MOVES;
+  // the end of the input: a game begun is kept; a text without tags that
+  // held no move is no game
+  return finish(state == MOVES && (had_tags || words > 0));
 }
 
 // writing
@@ -375,14 +620,45 @@ static void put_escaped(FILE* f, const char* v) {
   }
 }
 
-void PGN::save(FILE* f) {
+// The whole value read with the game for known tag i while its field still
+// holds what was read of it (the field keeps only the first 20 characters);
+// the field itself once it has been edited.
+static const char* tag_text(const PGN& g, int i) {
+  const char* field = g.fields[i];
+  for (const auto& t : g.tags) {
+    if (t.first != pgn_field_name[i]) continue;
+    size_t shown = t.second.size() < (size_t)PGN_FIELD_LENGTH ? t.second.size() : (size_t)PGN_FIELD_LENGTH;
+    if (strlen(field) == shown && t.second.compare(0, shown, field) == 0) return t.second.c_str();
+    break;
+  }
+  return field;
+}
+
+static bool is_known_tag(const std::string& name) {
+  for (int i = 0; i < PGN_FIELDS; i++)
+    if (name == pgn_field_name[i]) return true;
+  return name == "SetUp" || name == "FEN";
+}
+
+static void put_tag(FILE* f, const char* name, const char* value) {
+  fprintf(f, "[%s \"", name);
+  put_escaped(f, value);
+  fprintf(f, "\"] \n");
+}
+
+// What a standard tag says when nothing is known.
+static const char* const unknown_value[7] = {"?", "?", "????.??.??", "?", "?", "?", "*"};
+
+bool PGN::save(FILE* f, bool standard_tags) {
   if (this == &our_pgn_game) board_start_fen(fen);
   for (int i = 0; i < PGN_FIELDS; i++) {
-    if (!fields[i][0]) continue;
-    fprintf(f, "%s \"", pgn_field_def[i]);
-    put_escaped(f, fields[i]);
-    fprintf(f, "\"] \n");
+    const char* value = tag_text(*this, i);
+    if (!value[0] && i == 6 && standard_tags) value = result;
+    if (!value[0] && standard_tags && i < 7) value = unknown_value[i];
+    if (value[0]) put_tag(f, pgn_field_name[i], value);
   }
+  for (const auto& t : tags)
+    if (!is_known_tag(t.first)) put_tag(f, t.first.c_str(), t.second.c_str());
   if (fen[0]) fprintf(f, "[SetUp \"1\"] \n[FEN \"%s\"] \n", fen);
   fprintf(f, "\n");
 
@@ -429,29 +705,176 @@ void PGN::save(FILE* f) {
   }
   snapshot_restore(*s);
   delete s;
-  const char* result = fields[6];
-  if (!pgn_is_result(result) || !strcmp(result, "1/2")) result = !strcmp(result, "1/2") ? "1/2-1/2" : "*";
-  fprintf(f, "%s \n\n", result);
+  const char* end = fields[6][0] ? fields[6] : result;
+  if (!pgn_is_result(end) || !strcmp(end, "1/2")) end = !strcmp(end, "1/2") ? "1/2-1/2" : "*";
+  fprintf(f, "%s \n\n", end);
+  return !ferror(f);
 }
 
 bool PGN::save(const char* name) {
   FILE* f = zolt_fopen(name, "a");
   if (!f) {
-    printf("warning: file %s could not be opened for writing \n", name);
+    int error = errno;
+    printf("warning: file %s could not be opened for writing (%s) \n", name, strerror(error));
+    errno = error;
     return false;
   }
-  save(f);
-  bool ok = !ferror(f);
-  if (fclose(f) != 0) ok = false;
-  if (!ok) printf("warning: file %s could not be written \n", name);
+  // what the file held before: a game written in part is taken away again
+  struct stat st;
+  bool regular = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+  off_t before = regular ? st.st_size : 0;
+  errno = 0;
+  bool ok = save(f, true);
+  int error = errno;
+  if (fflush(f) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok && regular && ftruncate(fileno(f), before) != 0) regular = false;
+  if (fclose(f) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    printf("warning: file %s could not be written (%s)%s \n", name, error ? strerror(error) : "write error",
+           regular ? "; it is left as it was" : "");
+    fflush(stdout);
+    errno = error;   // for the caller's report
+  }
   return ok;
 }
 
 // the game list
 
+PGN_List::PGN_List() {
+  for (Slot& s : slot) {
+    s.game = nullptr;
+    s.nr = -1;
+    s.moves = false;
+  }
+}
+
+PGN_List::~PGN_List() {
+  for (Slot& s : slot) delete s.game;
+}
+
+bool PGN_List::open(const char* file_name) {
+  PGNS in;
+  if (!in.open(file_name)) return false;
+  in.scan_only = true;
+  std::vector<int64_t> found;
+  PGN* g = new PGN;
+  for (;;) {
+    int64_t at = in.tell();
+    if (!g->read(in)) break;
+    found.push_back(at);
+  }
+  delete g;
+  in.close();
+  close();
+  name = file_name;
+  start.swap(found);
+  start.shrink_to_fit();
+  return true;
+}
+
+void PGN_List::close() {
+  name.clear();
+  std::vector<int64_t>().swap(start);
+  edited.clear();
+  for (Slot& s : slot) {
+    s.nr = -1;
+    s.moves = false;
+  }
+}
+
+void PGN_List::keep_edits(Slot& s) {
+  if (s.nr < 0 || !s.game) return;
+  bool changed = false;
+  for (int f = 0; f < PGN_FIELDS; f++)
+    if (strcmp(s.game->fields[f], s.original[f]) != 0) changed = true;
+  if (!changed) return;
+  std::vector<std::string>& e = edited[s.nr];
+  e.resize(PGN_FIELDS);
+  for (int f = 0; f < PGN_FIELDS; f++) e[f] = s.game->fields[f];
+}
+
+void PGN_List::load(Slot& s, int i, bool moves) {
+  keep_edits(s);
+  if (!s.game) s.game = new PGN;
+  PGN& g = *s.game;
+  g.own_fields();
+  g.clear_fields();
+  g.fen[0] = 0;
+  g.move_count = 0;
+  s.nr = i;
+  s.moves = moves;
+  PGNS in;
+  bool read = false;
+  if (in.open(name.c_str()) && in.seek(start[i])) {
+    in.scan_only = !moves;
+    if (moves) {
+      Position_Snapshot* snap = new Position_Snapshot;
+      snapshot_take(*snap);
+      int keep = pgn_move_nr;
+      read = g.read(in);
+      pgn_move_nr = keep;
+      snapshot_restore(*snap);
+      delete snap;
+    } else {
+      read = g.read(in);
+    }
+  }
+  if (!read) printf("warning: game %d of %s can no longer be read \n", i + 1, name.c_str());
+  for (int f = 0; f < PGN_FIELDS; f++) snprintf(s.original[f], PGN_FIELD_LENGTH + 1, "%s", g.fields[f]);
+  auto e = edited.find(i);
+  if (e != edited.end())
+    for (int f = 0; f < PGN_FIELDS; f++) snprintf(g.fields[f], PGN_FIELD_LENGTH + 1, "%s", e->second[f].c_str());
+}
+
+PGN& PGN_List::operator[](int i) {
+  if (i < 0 || i >= size()) {
+    // no such game: an empty record
+    static PGN none;
+    none.own_fields();
+    none.clear_fields();
+    none.move_count = 0;
+    none.fen[0] = 0;
+    return none;
+  }
+  if (slot[0].nr == i) {
+    if (!slot[0].moves) load(slot[0], i, true);
+    return *slot[0].game;
+  }
+  if (slot[1].nr != i || !slot[1].moves) load(slot[1], i, true);
+  return *slot[1].game;
+}
+
+const PGN& PGN_List::header(int i) {
+  if (i >= 0 && i < size()) {
+    if (slot[0].nr == i) return *slot[0].game;
+    if (slot[1].nr == i) return *slot[1].game;
+    load(slot[1], i, false);
+    return *slot[1].game;
+  }
+  return (*this)[i];
+}
+
+PGN& PGN_List::make_current(int i) {
+  if (i < 0 || i >= size()) return (*this)[i];
+  if (slot[0].nr != i) {
+    if (slot[1].nr == i) {
+      std::swap(slot[0], slot[1]);
+    } else {
+      load(slot[0], i, true);
+    }
+  }
+  if (!slot[0].moves) load(slot[0], i, true);
+  return *slot[0].game;
+}
+
 void init_pgn() {
   pgn_games_nr = pgn_game_nr = pgn_move_nr = 0;
-  while ((int)pgn_game.size() < INITIAL_GAME_LIST) pgn_game.emplace_back();
   pgn_reset_our_fields();
 }
 
@@ -464,39 +887,41 @@ static void file_not_found(const char* name) {
 }
 
 bool read_pgn_games(const char* name) {
-  PGNS in;
-  if (!in.open(name)) {
+  if (!pgn_game.open(name)) {
     file_not_found(name);
     return false;
   }
-  Position_Snapshot* s = new Position_Snapshot;
-  snapshot_take(*s);
-  // our_pgn_game may share the fields of a game about to be overwritten
+  // our_pgn_game may share the fields of a game of the file read before
   pgn_reset_our_fields();
-  int n = 0;
-  for (;;) {
-    if (n == (int)pgn_game.size()) pgn_game.emplace_back();
-    if (!pgn_game[n].read(in)) break;
-    n++;
+  pgn_games_nr = pgn_game_nr = pgn_game.size();
+  if (pgn_games_nr == 0) {
+    printf("warning: %s holds no game that can be read \n", name);
+    if (screen_in_use) text_window(text_index[language][TEXT_ERROR_TITLE][0], text_index[language][TEXT_NO_GAME]);
   }
-  in.close();
-  pgn_games_nr = pgn_game_nr = n;
-  snapshot_restore(*s);
-  delete s;
   player_type[WHITE] = player_type[BLACK] = 0;
   return true;
 }
 
 void pgn_set_our_fields(int i) {
-  if (i < 0 || i >= (int)pgn_game.size()) return;
-  for (int f = 0; f < PGN_FIELDS; f++) our_pgn_game.fields[f] = pgn_game[i].fields[f];
+  if (i < 0 || i >= pgn_game.size()) return;
+  PGN& g = pgn_game.make_current(i);
+  for (int f = 0; f < PGN_FIELDS; f++) our_pgn_game.fields[f] = g.fields[f];
+  our_pgn_game.tags = g.tags;
+  memcpy(our_pgn_game.result, g.result, sizeof g.result);
 }
 
-void pgn_reset_our_fields() { our_pgn_game.own_fields(); }
+void pgn_reset_our_fields() {
+  our_pgn_game.own_fields();
+  our_pgn_game.tags.clear();
+  our_pgn_game.result[0] = 0;
+  ended_ply = -1;
+  ended_result[0] = 0;
+}
 
 void pgn_close_games() {
   pgn_games_nr = pgn_game_nr = 0;
   pgn_reset_our_fields();
+  pgn_game.close();
 }
 
 // navigation
@@ -505,7 +930,7 @@ static bool file_game_current() { return pgn_games_nr > 0 && pgn_game_nr < pgn_g
 
 static void show_game(int target) {
   pgn_game_nr = target;
-  pgn_game[target].setup_start();
+  pgn_game.make_current(target).setup_start();
   legal_movegen();
   new_pos = calc_new_moves = true;
   our_pgn_game.move_count = 0;
@@ -574,20 +999,86 @@ void pgn_prev_move(int n) {
   new_pos = calc_new_moves = true;
 }
 
+// the end of the game on the board
+
+bool board_game_result(const char*& result) {
+  if (stp->last_move == stp->first_move) {
+    bool mate = square_attacked(stp->k_sq[side], side ^ 1);
+    result = !mate ? "1/2-1/2" : side == WHITE ? "0-1" : "1-0";
+    return true;
+  }
+  if (stp->trans_num >= 100 || earlier_occurrences(ply, 2) >= 2) {
+    result = "1/2-1/2";
+    return true;
+  }
+  return false;
+}
+
+void pgn_game_ended(const char* result) {
+  char* field = our_pgn_game.fields[6];
+  if (field[0] && strcmp(field, "*") != 0) return;
+  snprintf(field, PGN_FIELD_LENGTH + 1, "%s", result);
+  snprintf(ended_result, sizeof ended_result, "%s", result);
+  ended_ply = ply;
+  ended_key[0] = stp->pos_key[0];
+  ended_key[1] = stp->pos_key[1];
+  our_pgn_game.plot_fields();
+}
+
+void pgn_follow_result() {
+  char* field = our_pgn_game.fields[6];
+  if (ended_ply >= 0 && (ply < ended_ply || stack[ended_ply].pos_key[0] != ended_key[0] ||
+                         stack[ended_ply].pos_key[1] != ended_key[1])) {
+    // the board is back before the end, or went another way: the game goes on
+    if (!strcmp(field, ended_result)) field[0] = 0;
+    ended_ply = -1;
+    ended_result[0] = 0;
+    our_pgn_game.plot_fields();
+  }
+  const char* result;
+  if (board_game_result(result)) pgn_game_ended(result);
+}
+
+void pgn_note_move(int mover, bool by_computer) {
+  char* date = our_pgn_game.fields[2];
+  if (!date[0]) {
+    time_t now = time(nullptr);
+    struct tm day;
+    if (localtime_r(&now, &day)) strftime(date, PGN_FIELD_LENGTH + 1, "%Y.%m.%d", &day);
+  }
+  char* name = our_pgn_game.fields[mover == WHITE ? 4 : 5];
+  if (by_computer && !name[0]) snprintf(name, PGN_FIELD_LENGTH + 1, "%s", "Zolt");
+}
+
 // the game in progress
 
+// Written beside the old file and renamed over it: a program stopped while
+// saving, or a full disk, keeps the game saved before.
 bool save_position() {
-  FILE* f = zolt_fopen("zolt.pos", "w");
-  if (!f) {
-    printf("warning: file zolt.pos could not be opened for writing \n");
-    return false;
+  Atomic_File out;
+  if (out.open("zolt.pos")) {
+    fprintf(out.stream(), "; %d %d \n", (int)time_left[WHITE], (int)time_left[BLACK]);
+    our_pgn_game.save(out.stream());
+    if (out.commit()) return true;
   }
-  fprintf(f, "; %d %d \n", (int)time_left[WHITE], (int)time_left[BLACK]);
-  our_pgn_game.save(f);
-  bool ok = !ferror(f);
-  if (fclose(f) != 0) ok = false;
-  if (!ok) printf("warning: file zolt.pos could not be written \n");
-  return ok;
+  report_unwritten("zolt.pos", out.error_number());
+  return false;
+}
+
+// Whether zolt.pos holds a game not begun, as the program saves it when no
+// move was played and no tag set: after the clock line nothing but blank
+// lines and one result token.
+static bool no_game_begun(FILE* f) {
+  if (fseek(f, 0, SEEK_SET) != 0) return false;
+  char line[256];
+  if (!fgets(line, sizeof line, f) || line[0] != ';') return false;
+  int tokens = 0;
+  while (fgets(line, sizeof line, f)) {
+    for (char* word = strtok(line, " \t\r\n"); word; word = strtok(nullptr, " \t\r\n")) {
+      if (!pgn_is_result(word) || ++tokens > 1) return false;
+    }
+  }
+  return tokens == 1;
 }
 
 bool load_position() {
@@ -611,6 +1102,11 @@ bool load_position() {
   Position_Snapshot* s = new Position_Snapshot;
   snapshot_take(*s);
   bool ok = our_pgn_game.read(in);
+  if (!ok && no_game_begun(f)) {
+    snapshot_restore(*s);
+    our_pgn_game.move_count = 0;
+    ok = true;
+  }
   in.close();
   fclose(f);
   if (!ok) {

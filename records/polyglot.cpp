@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control/file.h"
+#include "platform/atomic_file.h"
 #include "position/board.h"
 #include "position/move.h"
 #include "position/movegen.h"
@@ -452,24 +453,24 @@ bool polyglot_export(const char* name) {
     e.learn = 0;
   }
   std::sort(w->entries.begin(), w->entries.end(), entry_less);
-  FILE* f = zolt_fopen(name, "wb");
-  if (!f) {
-    printf("warning: file %s could not be opened for writing \n", name);
-    delete w;
-    return false;
-  }
-  bool ok = true;
-  for (const Bin_Entry& e : w->entries) {
+  // the new file replaces the old one only once it is complete
+  Atomic_File out;
+  bool ok = out.open(name);
+  for (size_t i = 0; ok && i < w->entries.size(); i++) {
+    const Bin_Entry& e = w->entries[i];
     unsigned char raw[16];
     put_be(raw, e.key, 8);
     put_be(raw + 8, e.move, 2);
     put_be(raw + 10, e.weight, 2);
     put_be(raw + 12, e.learn, 4);
-    if (fwrite(raw, 1, 16, f) != 16) ok = false;
+    if (fwrite(raw, 1, 16, out.stream()) != 16) ok = false;
   }
-  if (fclose(f) != 0) ok = false;
-  if (!ok) printf("warning: file %s could not be written \n", name);
-  printf("%d book entries written \n", (int)w->entries.size());
+  // a failed write is told by the commit, with its reason
+  ok = out.is_open() && out.commit();
+  if (ok)
+    printf("%d book entries written \n", (int)w->entries.size());
+  else
+    report_unwritten(name, out.error_number());
   delete w;
   return ok;
 }

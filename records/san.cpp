@@ -124,6 +124,13 @@ uint32_t parse_game_move(const char* token) {
   legal_movegen();
   int n = ascii2move_count(token, index);
   if (n == 0) return 0;
+  if (n > 1 && promotion_piece(movelist[index]) != 0 && !strchr(token, '=')) {
+    // a promotion without its piece letter: a queen, as other readers take it
+    char queen[32];
+    snprintf(queen, sizeof queen, "%s=Q", token);
+    int q;
+    if (ascii2move_count(queen, q) == 1) return movelist[q];
+  }
   if (n > 1) ascii2move(token, index);
   return movelist[index];
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "control/file.h"
+#include "platform/atomic_file.h"
 #include "position/move.h"
 #include "records/snapshot.h"
 
@@ -80,41 +81,54 @@ static void put_offset(FILE* f, long offset) {
   fwrite(b, 1, 4, f);
 }
 
+// The archive and its index grow together or not at all: a write that fails
+// half-way (a full disk) cuts both back to where they ended before, so that
+// the index keeps pointing at whole records.
 bool pgn2tga(const char* pgn_file, const char* name) {
   PGNS in;
   if (!in.open(pgn_file)) {
     printf("warning: File not found! (%s) \n", pgn_file);
     return false;
   }
-  char path[300];
-  snprintf(path, sizeof path, "%s.tga", name);
-  FILE* archive = zolt_fopen(path, "ab");
-  snprintf(path, sizeof path, "%s.tpo", name);
-  FILE* index = archive ? zolt_fopen(path, "ab") : nullptr;
-  if (!archive || !index) {
-    printf("warning: the archive %s could not be opened for writing \n", name);
-    if (archive) fclose(archive);
+  char archive_name[300], index_name[300];
+  snprintf(archive_name, sizeof archive_name, "%s.tga", name);
+  snprintf(index_name, sizeof index_name, "%s.tpo", name);
+  Append_File archive, index;
+  if (!archive.open(archive_name)) {
+    report_unwritten(archive_name, archive.error_number());
     return false;
   }
-  fseek(archive, 0, SEEK_END);
+  if (!index.open(index_name)) {
+    report_unwritten(index_name, index.error_number());
+    return false;
+  }
   Position_Snapshot* s = new Position_Snapshot;
   snapshot_take(*s);
   PGN* game = new PGN;
   TGA* record = new TGA;
-  bool ok = true;
-  while (game->read(in)) {
-    put_offset(index, ftell(archive));
+  bool written = true;
+  while (written && game->read(in)) {
+    put_offset(index.stream(), ftell(archive.stream()));
     record->build(*game);
-    if (!record->write(archive)) ok = false;
+    written = record->write(archive.stream()) && !ferror(index.stream());
   }
   delete record;
   delete game;
   snapshot_restore(*s);
   delete s;
-  if (fclose(archive) != 0) ok = false;
-  if (fclose(index) != 0) ok = false;
-  if (!ok) printf("warning: the archive %s could not be written \n", name);
-  return ok;
+  if (!archive.finish()) {
+    index.abandon();
+    report_unwritten(archive_name, archive.error_number());
+    return false;
+  }
+  if (!index.finish()) {
+    archive.abandon();
+    report_unwritten(index_name, index.error_number());
+    return false;
+  }
+  archive.commit();
+  index.commit();
+  return true;
 }
 
 bool tgaprint(const char* name) {

@@ -1,5 +1,6 @@
 #include "screen/help.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +20,10 @@ bool (*annotate_select_file)(const char* extension, char* name, int size) = null
 // Texts-table groups used here.
 static const int GROUP_HELP_TITLE = 15;
 static const int GROUP_ANNOTATE_HELP = 53;
+static const int GROUP_ERROR_TITLE = 54;
+static const int GROUP_NOT_WRITTEN = 63;
+static const int GROUP_WRITE_REASONS = 64;   // full, permission, folder, a folder's name, other
+static const int GROUP_FILE_KEPT = 65;
 
 static const char* const online_help_lines[4] = {
     "Board: Left click on a piece to move it, then left click on the destination square",
@@ -96,6 +101,45 @@ int text_window_button(const char* title, const char* const* lines)
     english.destroy();
     w.destroy();
     return chosen;
+}
+
+void text_window_unwritten(const char* name, int error_number, bool kept)
+{
+    const char* const* reasons = text_index[language][GROUP_WRITE_REASONS];
+    const char* reason = nullptr;
+    const char* system_words = nullptr;
+    switch (error_number) {
+    case 0: break;
+    case ENOSPC:
+    case EDQUOT: reason = reasons[0]; break;
+    case EACCES:
+    case EPERM:
+    case EROFS: reason = reasons[1]; break;
+    case ENOENT:
+    case ENOTDIR: reason = reasons[2]; break;
+    case EISDIR: reason = reasons[3]; break;
+    default:
+        reason = reasons[4];
+        system_words = strerror(error_number);
+        break;
+    }
+    // a long name shows its end, which tells files apart best
+    const int room = 70;
+    char shown[room + 8];
+    int len = (int)strlen(name);
+    if (len <= room) snprintf(shown, sizeof shown, "  %s", name);
+    else snprintf(shown, sizeof shown, "  ...%s", name + len - (room - 3));
+    char words[room + 8];
+    if (system_words) snprintf(words, sizeof words, "  %.*s", room, system_words);
+    const char* lines[6];
+    int n = 0;
+    lines[n++] = text_index[language][GROUP_NOT_WRITTEN][0];
+    lines[n++] = shown;
+    if (reason) lines[n++] = reason;
+    if (system_words) lines[n++] = words;
+    if (kept) lines[n++] = text_index[language][GROUP_FILE_KEPT][0];
+    lines[n] = nullptr;
+    text_window(text_index[language][GROUP_ERROR_TITLE][0], lines);
 }
 
 // Columns of the annotation dialog: the file names at 17, the buttons at 31.

@@ -31,6 +31,11 @@ int  text_window_button(const char* title, const char* const* lines);
 // false when cancelled.
 bool text_window_button_annotate(const char* title, const char* const* lines);
 
+// The error window of a file that could not be written: the message, the
+// file's name, the reason (from the errno value; 0 for none known) and, when
+// kept is set, that the file is left as it was.
+void text_window_unwritten(const char* name, int error_number, bool kept = true);
+
 // Help line of an area of the main screen: 0 board, 1 book window, 2 move
 // list, 3 PGN tags, -1 none. Draws only when use_online_help is set and the
 // area differs from the one shown.

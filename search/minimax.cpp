@@ -364,14 +364,17 @@ static inline bool hash_move_fits(uint32_t m)
 
 int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allow_null)
 {
+    // The line of this node starts empty, also when the value is known without
+    // a search: a line left here by an earlier search would otherwise be
+    // copied up as this node's continuation.
+    pvis[cm][ad][ad] = NO_MOVE;
+    pvis[cm][ad + 1][ad + 1] = NO_MOVE;
     int value;
     if (exact_eval(value)) {
         node_bound = DEFINITE;
         return value;
     }
     node_bound = EXACT;
-    pvis[cm][ad][ad] = NO_MOVE;
-    pvis[cm][ad + 1][ad + 1] = NO_MOVE;
 
     // horizon node (also where the line tables end)
     if (depth <= 15 || ad >= MAX_AD - 2) {
@@ -670,6 +673,8 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
     if (best <= ILLEGAL_SCORE) {
         best = stp->in_check ? ad - MATE_SCORE : 0;
         node_bound = DEFINITE;
+        // the illegal move that was taken as best so far is no line
+        pvis[cm][ad][ad] = NO_MOVE;
     }
     killer[ad][0] = best_move;
     killer[ad][1] = second_move;

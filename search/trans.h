@@ -60,9 +60,11 @@ protected:
 };
 
 // The transposition table: open addressing with 16 search stamps. A probe
-// never hands out an entry of the current search that holds another position,
-// and the search keeps at most `limit` (70 %) of the entries on the current
-// stamp, so probe runs stay short and always end.
+// never hands out an entry of the current search that holds another position.
+// The search creates entries only while fewer than `limit` (70 %) carry the
+// current stamp, so probe runs stay short; entries of earlier searches that are
+// read again take the current stamp beyond that, and a table can fill with
+// them, so a run also ends after one full turn (the probe then has no entry).
 class Trans_Hash : public Stamped_Table {
 public:
     void   make(int n) { make_entries(n, TRANS_ENTRY_SIZE); }
@@ -88,6 +90,12 @@ bool read_trans(char*& entry, const uint32_t* key, int& value, int& value2, shor
 void write_trans(char*& entry, const uint32_t* key, int value, int value2, short depth,
                  uint32_t move, unsigned char bound, int static_eval);
 
+// The fewest entries "set size" makes a transposition table or pawn hash: with
+// fewer, the 70 % stamp limit leaves too few free entries to keep probe runs
+// short. A smaller size is raised to it (7 KB for the pawn hash, 14 KB for the
+// transposition table).
+const int MIN_TABLE_ENTRIES = 500;
+
 // The number of entries a table may have: n, or what fits into half of the
 // machine's memory (with a warning), so that a mistyped size cannot exhaust it.
 int fit_entries(int n, int entry_size);
@@ -103,8 +111,10 @@ inline void     hash_put32(char* p, uint32_t v) { std::memcpy(p, &v, 4); }
 // and the pawn hash): first at (k0 + k1) mod first_modulus, then, when that
 // entry holds another position of the current search, a restart at the sum mod
 // second_modulus followed by a linear run with wrap-around. Returns the entry
-// of the key, an empty entry or one left by an older search. The stamp byte
-// sits at STAMP_OFFSET.
+// of the key, an empty entry or one left by an older search; null when the run
+// has gone once round the table without finding any (every entry holds
+// another position of the current search). The stamp byte sits at
+// STAMP_OFFSET.
 template <int ENTRY_SIZE, int STAMP_OFFSET, class Table>
 inline char* stamped_address(Table& t, const uint32_t key[2], bool& found)
 {
@@ -121,7 +131,7 @@ inline char* stamped_address(Table& t, const uint32_t key[2], bool& found)
     found = false;
     if ((k0 | k1) == 0 || (unsigned char)e[STAMP_OFFSET] != t.timestamp) return e;
     uint32_t j = fast_mod(h, t.second_magic, t.second_modulus);
-    for (;;) {
+    for (uint32_t steps = 0; steps < t.size; steps++) {
         t.read_steps++;
         e = t.table + (size_t)j * ENTRY_SIZE;
         k0 = hash_get32(e);
@@ -135,6 +145,7 @@ inline char* stamped_address(Table& t, const uint32_t key[2], bool& found)
         if ((unsigned char)e[STAMP_OFFSET] != t.timestamp) return e;
         if (++j == t.size) j = 0;
     }
+    return nullptr;
 }
 
 #endif

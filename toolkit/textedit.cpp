@@ -10,6 +10,8 @@ TextEdit::TextEdit()
     cursor = 0;
     active = false;
     cursor_cell = -1;
+    cells = 0;
+    first = 0;
 }
 
 TextEdit::~TextEdit()
@@ -28,6 +30,7 @@ void TextEdit::set_buffer(const char* s)
     buffer[n] = 0;
     length = n;
     cursor = 0;
+    first = 0;
 }
 
 void TextEdit::define(int x, int y, int max, const char* s)
@@ -35,6 +38,7 @@ void TextEdit::define(int x, int y, int max, const char* s)
     outer.x1.set(x);
     outer.y1.set(y);
     max_length = max;
+    cells = max_length;
     set_buffer(s);
     margin_x.set(0);
     margin_y.set(0);
@@ -45,11 +49,20 @@ void TextEdit::define(int x, int y, int max, const char* s)
     cursor_cell = -1;
 }
 
+void TextEdit::set_cells(int n)
+{
+    cells = n > 0 && n < max_length ? n : max_length;
+    columns.set(cells);
+    Object::create();
+    cursor_cell = -1;
+}
+
 void TextEdit::create()
 {
+    if (cells <= 0 || cells > max_length) cells = max_length;
     margin_x.set(0);
     margin_y.set(0);
-    columns.set(max_length);
+    columns.set(cells);
     rows.set(1);
     Object::create();
     active = false;
@@ -61,25 +74,54 @@ void TextEdit::text(const char* s)
     set_buffer(s);
 }
 
+// A scrolling entry keeps the cursor on one of its cells; one that shows
+// its whole length does not scroll.
+void TextEdit::keep_cursor_in_view()
+{
+    if (cells <= 0 || cells > max_length) cells = max_length;
+    if (cells == max_length) {
+        first = 0;
+        return;
+    }
+    if (cursor < first) first = cursor;
+    if (cursor > first + cells - 1) first = cursor - (cells - 1);
+    if (first > length) first = length;
+    if (first < 0) first = 0;
+}
+
 void TextEdit::draw()
 {
     // The cursor may stand one cell past a full entry, where the text does not
     // overwrite it: take it away there before drawing it anew.
-    if (cursor_cell >= max_length)
+    if (cells <= 0 || cells > max_length) cells = max_length;
+    if (cursor_cell >= cells)
         TG_bitblt(nullptr, inner.x1 + 8 * cursor_cell, inner.y1, context_white_bar, 0, 0, 7, 13,
                   TG_BLIT_XOR);
     cursor_cell = -1;
-    TG_text(buffer ? buffer : "", inner.x1, inner.y1, white, black);
-    plot_spaces(inner.x1 + 8 * length, inner.y1, max_length - length);
+    keep_cursor_in_view();
+    int shown = buffer ? length - first : 0;
+    if (shown > cells) shown = cells;
+    if (shown < 0) shown = 0;
+    char part[256];
+    const char* text = buffer ? buffer + first : "";
+    if (cells < max_length || shown >= (int)sizeof part) {
+        if (shown >= (int)sizeof part) shown = (int)sizeof part - 1;
+        memcpy(part, text, shown);
+        part[shown] = 0;
+        text = part;
+    }
+    TG_text(text, inner.x1, inner.y1, white, black);
+    plot_spaces(inner.x1 + 8 * shown, inner.y1, cells - shown);
     draw_cursor();
 }
 
 void TextEdit::draw_cursor()
 {
     if (!active) return;
-    TG_bitblt(nullptr, inner.x1 + 8 * cursor, inner.y1, context_white_bar, 0, 0, 7, 13,
+    const int cell = cursor - first;
+    TG_bitblt(nullptr, inner.x1 + 8 * cell, inner.y1, context_white_bar, 0, 0, 7, 13,
               TG_BLIT_XOR);
-    cursor_cell = cursor_cell == cursor ? -1 : cursor;
+    cursor_cell = cursor_cell == cell ? -1 : cell;
 }
 
 void TextEdit::update(int key)

@@ -3,6 +3,10 @@
 //                                      from a PGN file of classified openings (ECO,
 //                                      Opening, Variation and SubVariation tags)
 //   make_data book BOOK_BIN BOOKS_DIR  the opening book books/book.htb from a ".bin" book
+//   make_data current TABLE_HTB        exit status 0 when the book or ECO table holds
+//                                      positions under the program's position keys,
+//                                      1 when it holds none (made with other keys),
+//                                      2 when it is no table file
 // The ECO file is first converted into the master-file form, which
 // "ecomake" compiles.
 #include <sys/stat.h>
@@ -15,6 +19,10 @@
 #include <string>
 
 #include "control/main.h"
+#include "position/board.h"
+#include "position/move.h"
+#include "position/movegen.h"
+#include "position/playmove.h"
 #include "position/setup.h"
 #include "records/book.h"
 #include "records/eco.h"
@@ -45,9 +53,32 @@ static std::string absolute(const char* path) {
   return std::string(buf) + "/" + path;
 }
 
+// Every book and ECO table holds the positions after the first moves of the
+// game (a builder counts each position reached from the initial one). A table
+// made with other position keys holds none of them under these keys.
+static int table_is_current(const char* path) {
+  init_all();
+  setup_initial_position();
+  if (!book_hash.load(path)) return 2;
+  legal_movegen();
+  int found_moves = 0;
+  for (int i = stp->first_move; i < stp->last_move; i++) {
+    if (!playmove(movelist[i])) continue;
+    bool found = false;
+    book_hash.address_r(stp->pos_key, found);
+    undomove();
+    if (found) found_moves++;
+  }
+  printf("%s: %d of the first moves found\n", path, found_moves);
+  return found_moves > 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && !strcmp(argv[1], "current")) return table_is_current(argv[2]);
   if (argc != 4 || (strcmp(argv[1], "eco") != 0 && strcmp(argv[1], "book") != 0)) {
-    fprintf(stderr, "usage: make_data eco ECO_PGN DATA_DIR | make_data book BOOK_BIN BOOKS_DIR\n");
+    fprintf(stderr,
+            "usage: make_data eco ECO_PGN DATA_DIR | make_data book BOOK_BIN BOOKS_DIR | "
+            "make_data current TABLE_HTB\n");
     return 2;
   }
   std::string source = absolute(argv[2]), target = absolute(argv[3]);

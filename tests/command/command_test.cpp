@@ -449,6 +449,8 @@ TEST_F(Command, BadNumbersAreReportedAndTheSettingKept)
         {"set size trans_hash 99999999999999999999K", "set size needs an amount of memory"},
         {"set size pawn_hash -3K", "set size needs an amount of memory"},
         {"set size pawn_hash 16Q", "set size needs an amount of memory"},
+        {"set size trans_hash 3G", "set size needs an amount of memory"},
+        {"set size trans_hash 12KB", "set size needs an amount of memory"},
         {"set size pawn_hash M", "set size needs an amount of memory"},
         {"bm suite.epd -1 5", "bm needs the first record and the number of records"},
         {"bm suite.epd 0 1 0", "bm needs at least 1 second a record"},
@@ -472,8 +474,17 @@ TEST_F(Command, BadNumbersAreReportedAndTheSettingKept)
     EXPECT_EQ(depth_allowed, 1000);
     run("set t 0");
     EXPECT_EQ(time_move, 0);
-    run("set size pawn_hash 1k");
-    EXPECT_EQ(pawn_hash_size, 1024 / 13);
+    run("set size pawn_hash 7k");
+    EXPECT_EQ(pawn_hash_size, 7168 / 13);
+    // below the smallest table the size is raised to it, with a word
+    for (const char* line : {"set size pawn_hash 12", "set size pawn_hash 130", "set size pawn_hash 1k",
+                             "set size trans_hash 28", "set size trans_hash 100"}) {
+        EXPECT_NE(run(line).find("has at least 500 entries"), std::string::npos) << line;
+        const bool trans = strstr(line, "trans_hash") != nullptr;
+        EXPECT_EQ(trans ? trans_hash_size : pawn_hash_size, 500) << line;
+        EXPECT_EQ(trans ? trans_hash.size : pawn_hash.size, 499u) << line;
+        EXPECT_EQ(trans ? trans_hash.limit : pawn_hash.limit, 349u) << line;
+    }
 }
 
 }  // namespace

@@ -143,6 +143,28 @@ TEST_F(FileSelect, LongNameShowsTwelveCharactersAndIsReturnedWhole) {
   EXPECT_EQ(run(), ".\\long_game_collection.pgn");
 }
 
+// A typed name is not cut to what the entry shows: the entry scrolls, and
+// a name as long as Linux allows comes back whole.
+TEST_F(FileSelect, TypedNamesAreNotCutShort) {
+  headless_push_key(TG_KEY_ESCAPE);
+  push_text("fen_saved.pgn");
+  push_shot("fileselect_typed_long_name");
+  headless_push_key(TG_KEY_ENTER);
+  EXPECT_EQ(run(), ".\\fen_saved.pgn");
+
+  std::string longest = std::string(251, 'n') + ".pgn";
+  headless_push_key(TG_KEY_ESCAPE);
+  push_text(longest.c_str());
+  push_text("xyz");                        // past what a name may hold: not taken
+  push_keys(TG_KEY_LEFT, 30);              // back into the name, which scrolls along
+  headless_push_key(TG_KEY_BACKSPACE);
+  push_text("m");
+  headless_push_key(TG_KEY_ENTER);
+  std::string expected = longest;
+  expected[longest.size() - 31] = 'm';
+  EXPECT_EQ(run(), ".\\" + expected);
+}
+
 TEST_F(FileSelect, NamesWithControlCharactersAreNotListed) {
   write_text_file("bad\nname.pgn", "");   // would sort between b.pgn and the long name
   push_keys(TG_KEY_DOWN, 5);

@@ -96,6 +96,20 @@ TEST_F(GameSelect, FiftyGamesPageDownThenWhatIsLeft) {
   EXPECT_EQ(run(), 0);
 }
 
+// Thousands of games: each page is read as it is shown, and the last game
+// is there to choose.
+TEST_F(GameSelect, EveryGameOfALargeFileIsShown) {
+  open_games(2000);
+  push_keys(TG_KEY_PAGE_DOWN, 101);
+  push_shot("pgn_select_game_2000");
+  headless_push_key(TG_KEY_ENTER);
+  EXPECT_EQ(run(), 1999);
+  char line[61];
+  sprint_game_line(line, 1999);
+  EXPECT_EQ(std::string(line).substr(0, 16), "Game 19 Amsterd ");
+  EXPECT_EQ(std::string(line).substr(27, 7), "White p");
+}
+
 TEST_F(GameSelect, OpensOnTheCurrentGame) {
   open_games(50);
   pgn_game_nr = 7;                       // on the first page

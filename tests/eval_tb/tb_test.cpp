@@ -110,13 +110,37 @@ TEST_F(Tablebase, ByteDecoding)
 
 TEST_F(Tablebase, FiftyMoveRule)
 {
+    // From the hundredth half-move on the position is drawn, unless the side
+    // to move is checkmated
     use_tablebase = false;
-    setup("4k3/8/8/8/8/8/8/R3K3 w - - 100 80");
-    int value = 1;
-    EXPECT_TRUE(exact_eval(value));
-    EXPECT_EQ(value, 0);
-    setup("4k3/8/8/8/8/8/8/R3K3 w - - 99 80");
-    EXPECT_FALSE(exact_eval(value));
+    struct Case {
+        const char* fen;
+        bool known;
+        int value;
+    } cases[] = {
+        {"4k3/8/8/8/8/8/8/R3K3 w - - 99 80", false, 0},
+        {"4k3/8/8/8/8/8/8/R3K3 w - - 100 80", true, 0},
+        {"4k3/8/8/8/8/8/8/R3K3 w - - 101 80", true, 0},
+        {"4k3/8/8/8/8/8/8/R3K3 w - - 150 80", true, 0},
+        {"4k3/8/8/8/8/8/8/R3K3 w - - 255 80", true, 0},
+        {"R3k3/8/4K3/8/8/8/8/8 b - - 100 80", true, -999999},   // mated
+        {"R3k3/8/4K3/8/8/8/8/8 b - - 120 80", true, -999999},
+        {"R3k3/8/8/4K3/8/8/8/8 b - - 100 80", true, 0},         // in check, not mated
+        {"k7/8/1Q6/8/8/8/8/7K b - - 100 80", true, 0},          // stalemate
+    };
+    for (const Case& c : cases) {
+        setup(c.fen);
+        legal_movegen();
+        const int first = stp->first_move, last = stp->last_move;
+        int value = 1;
+        EXPECT_EQ(exact_eval(value), c.known) << c.fen;
+        if (c.known) {
+            EXPECT_EQ(value, c.value) << c.fen;
+        }
+        // the position's own move list is left as it was
+        EXPECT_EQ(stp->first_move, first) << c.fen;
+        EXPECT_EQ(stp->last_move, last) << c.fen;
+    }
 }
 
 TEST_F(Tablebase, ThreefoldRepetition)

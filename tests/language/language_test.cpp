@@ -7,7 +7,7 @@
 
 namespace {
 
-const int GROUP_COUNT = 63; // groups 0..62
+const int GROUP_COUNT = 67; // groups 0..66
 
 bool is_sep(const char* s) { return s != nullptr && std::strcmp(s, "@") == 0; }
 
@@ -79,7 +79,8 @@ TEST_F(Language, BothLanguagesHaveTheSameGroupShapes) {
     struct Shape {
         int group, lines;
     } shapes[] = {{0, 7}, {1, 8}, {2, 11}, {3, 9}, {4, 4}, {5, 17}, {6, 3}, {7, 2},  {8, 1},
-                  {9, 8}, {10, 4}, {12, 2}, {29, 16}, {37, 9}, {53, 3}, {11, 1}, {62, 1}};
+                  {9, 8}, {10, 4}, {12, 2}, {29, 16}, {37, 9}, {53, 3}, {11, 1}, {62, 1},
+                  {63, 1}, {64, 5}, {65, 1}, {66, 1}};
     for (const Shape& s : shapes)
         EXPECT_EQ(line_count(0, s.group), s.lines) << "group " << s.group;
 }
@@ -170,7 +171,7 @@ TEST_F(Language, InitIsRepeatable) {
     const char** before = text_index[1][48];
     init_language();
     EXPECT_EQ(text_index[1][48], before);
-    EXPECT_EQ(text_index[1][63], nullptr);
+    EXPECT_EQ(text_index[1][GROUP_COUNT], nullptr);
 }
 
 } // namespace

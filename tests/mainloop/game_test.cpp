@@ -83,6 +83,10 @@ TEST_F(Game, AgainstTheComputerWithTakeBack) {
     legal_movegen();
     EXPECT_EQ(our_pgn_game.moves[0], move_of("d2d4"));
     EXPECT_TRUE(read_file("zolt.pos").find("1. d4") != std::string::npos) << read_file("zolt.pos");
+    // the computer's side carries its name, the human's none; the day of play
+    EXPECT_STREQ(our_pgn_game.fields[5], "Zolt");
+    EXPECT_STREQ(our_pgn_game.fields[4], "");
+    EXPECT_EQ(strlen(our_pgn_game.fields[2]), 10u);
     // the bell: the user's two moves and the computer's two answers
     EXPECT_GE(headless_tone_count(), 4 * 3);
 }
@@ -132,6 +136,42 @@ TEST_F(Game, ComputersPlayBothSidesUntilMate) {
     EXPECT_EQ(player_type[BLACK], 0);
     EXPECT_GT(shot_difference("mate.png", "after.png"), 0);
     EXPECT_EQ(mb_game->checked[8], true);
+    EXPECT_STREQ(our_pgn_game.fields[6], "1-0");
+    EXPECT_STREQ(our_pgn_game.fields[4], "Zolt");
+}
+
+// White mates on the board: the game's Result is set, kept in zolt.pos, and
+// a saved game carries the seven standard tags.
+TEST_F(Game, AGameThatEndsGetsItsResult) {
+    write_file("zolt.set", fast_settings);
+    write_file("zolt.pos", "; 60000 60000 \n[SetUp \"1\"]\n[FEN \"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1\"]\n\n*\n");
+    std::string s = "wait 10\nkey a\nwait 10\n" + user_move("a1", "a8") + "wait 100\nkey a\nwait 10\nkey ctrl+q\nwait 10\n";
+    script(s.c_str());
+    main_graphics();
+    ASSERT_EQ(ply, 1);
+    EXPECT_STREQ(our_pgn_game.fields[6], "1-0");
+    EXPECT_NE(read_file("zolt.pos").find("[Result \"1-0\"]"), std::string::npos) << read_file("zolt.pos");
+    ASSERT_TRUE(our_pgn_game.save("saved.pgn"));
+    std::string saved = read_file("saved.pgn");
+    for (const char* tag : {"[Event \"?\"]", "[Site \"?\"]", "[Round \"?\"]", "[White \"?\"]", "[Black \"?\"]",
+                            "[Result \"1-0\"]", "[Date \"", "1. Ra8# 1-0"})
+        EXPECT_NE(saved.find(tag), std::string::npos) << tag << "\n" << saved;
+}
+
+// The Result follows the board: taking back the mate takes it away; a
+// threefold repetition sets the draw.
+TEST_F(Game, TheResultFollowsTakeBacksAndTheDrawRules) {
+    write_file("zolt.set", fast_settings);
+    write_file("zolt.pos", "; 60000 60000 \n[SetUp \"1\"]\n[FEN \"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1\"]\n\n*\n");
+    std::string s = "wait 10\nkey a\nwait 10\n" + user_move("a1", "a8") + "wait 100\nkey a\nwait 10\n" +
+                    game_menu(4) + "wait 10\n" +   // Takeback (1 ply)
+                    user_move("a1", "b1") + user_move("g8", "h8") + user_move("b1", "a1") + user_move("h8", "g8") +
+                    user_move("a1", "b1") + user_move("g8", "h8") + user_move("b1", "a1") + user_move("h8", "g8") +
+                    "wait 10\nkey ctrl+q\nwait 10\n";
+    script(s.c_str());
+    main_graphics();
+    ASSERT_EQ(ply, 8);
+    EXPECT_STREQ(our_pgn_game.fields[6], "1/2-1/2");
 }
 
 TEST_F(Game, MovingThePointerRemovesTheComputersAccents) {
@@ -160,6 +200,7 @@ TEST_F(Game, TheComputerResignsOnce) {
     EXPECT_TRUE(quit);
     EXPECT_EQ(ply, 3);
     EXPECT_GT(shot_difference("resign.png", "after.png"), 0);
+    EXPECT_STREQ(our_pgn_game.fields[6], "1-0");   // Black resigned
 }
 
 TEST_F(Game, ANewGameReArmsTheTimeMessage) {
@@ -176,6 +217,7 @@ TEST_F(Game, ANewGameReArmsTheTimeMessage) {
     EXPECT_EQ(ply, 1);
     EXPECT_LE(time_left[WHITE], 0);
     EXPECT_GT(shot_difference("again.png", "after.png", 150, 150, 490, 330), 0);
+    EXPECT_STREQ(our_pgn_game.fields[6], "0-1");   // White's flag fell
 }
 
 TEST_F(Game, OnlineHelpFollowsThePointer) {

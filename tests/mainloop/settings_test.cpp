@@ -155,7 +155,7 @@ TEST_F(Settings, BadLinesAreSkippedAndTheRestIsCarriedOut) {
     EXPECT_FALSE(use_drag);
     EXPECT_TRUE(use_smart);
     EXPECT_FALSE(use_resign);
-    EXPECT_NE(out.find("line 2 not understood"), std::string::npos) << out;
+    EXPECT_NE(out.find("line 2 is not a setting"), std::string::npos) << out;
     EXPECT_NE(out.find("not a boolean"), std::string::npos) << out;
     EXPECT_NE(out.find("line 4 is too long"), std::string::npos) << out;
 }
@@ -174,8 +174,63 @@ TEST_F(Settings, LineWithANulByteIsSkipped) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(ply, plies);
     EXPECT_FALSE(use_bell);
-    EXPECT_NE(out.find("line 1 not understood"), std::string::npos) << out;
-    EXPECT_NE(out.find("line 3 not understood"), std::string::npos) << out;
+    // line 1 is a comment whatever follows its "#"
+    EXPECT_EQ(out.find("line 1 "), std::string::npos) << out;
+    EXPECT_NE(out.find("line 3 is not a setting"), std::string::npos) << out;
+}
+
+// A shared or tampered settings file: every line that is not a setting is
+// reported once with its number and does nothing - no file is emptied or
+// written, no book is built, the start-up is not ended, no move is played -
+// and the settings around them still apply.
+TEST_F(Settings, OnlySettingsLinesAreCarriedOut) {
+    define_menu();
+    default_settings();
+    write_file("victim.txt", "keep me\n");
+    write_file("g.pgn", "1. e4 e5 2. Nf3 *\n");
+    const char* hostile[] = {
+        "annotate victim.txt 1",   // line 2: would empty victim.txt
+        "quit",                    // 3: would end the start-up
+        "q",                       // 4
+        "stdin x 1",               // 5: would read standard input, then end the program
+        "make g.pgn",              // 6: would build and write pgn.htb
+        "savebook victim",         // 7
+        "export victim.bin",       // 8
+        "pgn2tga g.pgn victim",    // 9
+        "ecomake",                 // 10
+        "p",                       // 11: would play a move
+        "fen 8/8/8/8/8/8/k7/7K w - - 0 1",   // 12
+        "set frobnicate on",       // 13: no such option
+        "set",                     // 14
+        "  annotate victim.txt 1", // 15: blanks in front change nothing
+    };
+    std::string settings = "set bell off\n";
+    for (const char* line : hostile) settings += std::string(line) + "\n";
+    settings += "# a comment\n\nset drag off\n";   // lines 16-18
+    write_file("zolt.set", settings);
+    const uint32_t key = stp->pos_key[0];
+    const int plies = ply;
+    testing::internal::CaptureStdout();
+    load_settings();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(quit);
+    EXPECT_EQ(ply, plies);
+    EXPECT_EQ(stp->pos_key[0], key);
+    EXPECT_FALSE(use_bell);
+    EXPECT_FALSE(use_drag);
+    EXPECT_EQ(read_file("victim.txt"), "keep me\n");
+    for (const char* made : {"pgn.htb", "victim.htb", "victim.bin", "victim.tga", "eco.htb", "x.htb"})
+        EXPECT_FALSE(exists(made)) << made;
+    for (int number = 2; number <= 15; number++) {
+        std::string tag = "zolt.set line " + std::to_string(number) + " is not a setting";
+        size_t at = out.find(tag);
+        EXPECT_NE(at, std::string::npos) << tag << "\n" << out;
+        if (at != std::string::npos) {
+            EXPECT_EQ(out.find(tag, at + 1), std::string::npos) << tag;
+        }
+    }
+    for (int number : {1, 16, 17, 18})
+        EXPECT_EQ(out.find("line " + std::to_string(number) + " "), std::string::npos) << out;
 }
 
 TEST_F(Settings, MissingFileAsksForTheLanguageAndWritesIt) {

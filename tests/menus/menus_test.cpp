@@ -13,6 +13,7 @@
 #include "records/book.h"
 #include "records/pgn.h"
 #include "screen/help.h"
+#include "screen/screen.h"
 #include "search/time.h"
 #include "tests/mainloop/program_fixture.h"
 
@@ -377,6 +378,27 @@ TEST_F(Menus, FileItemsWithTheSelector) {
     menu_do_code(item_code(0, 1));
     EXPECT_EQ(pgn_games_nr, 0);
     EXPECT_STREQ(our_pgn_game.fields[4], "");
+}
+
+// A file chosen with the selector that holds no game says so in the error
+// window, and on the console in one line.
+TEST_F(Menus, OpeningAFileWithoutGamesSaysSo) {
+    define_menu();
+    init_screen();
+    setup_initial_position();
+    legal_movegen();
+    write_file("letter.pgn", "Dear friend,\nno game in here.\n");
+    const char* keep = getenv("ZOLT_DIALOG_SHOTS");
+    std::string shot = std::string(keep ? keep : ".") + "/no_game_window.png";
+    script(("wait 10\nkey escape\ntext letter.pgn\nwait 10\nkey enter\nwait 10\nshot " + shot +
+            "\nkey a\nwait 10\n").c_str());
+    testing::internal::CaptureStdout();
+    menu_do_code(item_code(0, 0));
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(pgn_games_nr, 0);
+    EXPECT_NE(said.find("holds no game"), std::string::npos) << said;
+    EXPECT_EQ(headless_pending(), 0);
+    EXPECT_TRUE(exists(shot.c_str()));
 }
 
 TEST_F(Menus, SaveGameAppendsToTheChosenFile) {

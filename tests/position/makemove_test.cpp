@@ -137,10 +137,11 @@ TEST(MakeMove, KeyTablesAreTheSameInEveryRun) {
 
 TEST(MakeMove, KeyTablesFollowTheDrawingOrder) {
     engine_tables();
-    // Square by square (a1, b1, ... h8): the twelve man keys, then the
-    // en-passant key, each word from 32 draws, most significant bit first;
-    // the side key last.
+    // The restarting call's value is no key bit. Then square by square (a1,
+    // b1, ... h8): the twelve man keys, then the en-passant key, each word
+    // from 32 draws, most significant bit first; the side key last.
     int32_t seed = -1;
+    ran1(&seed);
     auto word = [&seed]() {
         uint32_t w = 0;
         for (int i = 0; i < 32; i++) w = 2 * w + (ran1(&seed) < 0.5f ? 1u : 0u);
@@ -156,6 +157,20 @@ TEST(MakeMove, KeyTablesFollowTheDrawingOrder) {
         }
     for (int w = 0; w < 2; w++) differences += black_key[w] != word();
     EXPECT_EQ(differences, 0);
+}
+
+TEST(MakeMove, KeysOfTheInitialPositionAndAfterE4) {
+    // Worked out by hand from the generator and the drawing order, outside
+    // the program: every book and ECO file holds keys made this way.
+    auto hex = [] {
+        char text[17];
+        snprintf(text, sizeof text, "%08x%08x", stp->pos_key[0], stp->pos_key[1]);
+        return std::string(text);
+    };
+    set_fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    EXPECT_EQ(hex(), "bbced885fb26b262");
+    play("e2e4");
+    EXPECT_EQ(hex(), "71e1aaeafc39b086");
 }
 
 TEST(MakeMove, CastlingRightsAndHalfMoveCounter) {

@@ -1,6 +1,7 @@
 // Game annotation: the text layout, the signs of the scores and the PGN form.
 #include <cstring>
 
+#include "platform/atomic_file.h"
 #include "records/annotate.h"
 #include "search/brute.h"
 #include "tests/records/records_fixture.h"
@@ -13,19 +14,24 @@ class Annotation : public Records {
     Records::SetUp();
     depth_allowed = 2;  // a shallow search keeps the test quick
   }
-  // Puts games into the list: each a start (empty for the initial
-  // position) and its moves.
+  // Opens a file of games as the game list: each a start (empty for the
+  // initial position) and its moves.
   void games(std::vector<std::pair<const char*, const char*>> list) {
-    int n = 0;
+    std::string text;
     for (auto& g : list) {
-      PGN& rec = pgn_game[n++];
+      PGN rec;
       snprintf(rec.fen, sizeof rec.fen, "%s", g.first);
       rec.setup_start();
       play_line(g.second);
       rec.move_count = ply;
       for (int p = 0; p < ply; p++) rec.moves[p] = stack[p].move_played;
+      FILE* f = fopen("games.pgn", "a");
+      ASSERT_NE(f, nullptr);
+      rec.save(f);
+      fclose(f);
     }
-    pgn_games_nr = pgn_game_nr = n;
+    ASSERT_TRUE(read_pgn_games("games.pgn"));
+    ASSERT_EQ(pgn_games_nr, (int)list.size());
     setup_initial_position();
     legal_movegen();
   }
@@ -87,7 +93,7 @@ TEST_F(Annotation, PgnOutputReadsBack) {
   std::string out = read_file("out.pgn");
   EXPECT_NE(out.find("[Event \"Scholar\"]\n"), std::string::npos);
   EXPECT_NE(out.find("[Annotator \"Zolt\"]\n"), std::string::npos);
-  EXPECT_NE(out.find("1. e4 {"), std::string::npos);
+  EXPECT_NE(out.find("1. e4 "), std::string::npos);
   EXPECT_NE(out.find("("), std::string::npos);  // the engine differs at least once (3... Nf6)
   EXPECT_NE(out.find("Qxf7# {"), std::string::npos);
   write_file("back.pgn", out);
@@ -116,6 +122,66 @@ TEST_F(Annotation, PgnOutputEscapesTagValues) {
   out = read_file("draw.pgn");
   EXPECT_EQ(out.substr(out.size() - 10), " 1/2-1/2\n\n") << out;
   EXPECT_EQ(moves_of(g), moves_of(pgn_game[0]));
+}
+
+// The score is the value of the engine's choice: after the move played only
+// when the engine chose that move, otherwise after the first move of the
+// engine's variation, where readers take it as that move's value.
+TEST_F(Annotation, EnginesScoreGoesWithItsOwnMove) {
+  // White leaves the queen on d5 hanging (Kf2) and the rook with it; Black
+  // takes the rook (Qxd1): the engine takes the queen at once (Rxd5) and
+  // agrees with Black
+  games({{"4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1", "Kf2 Qxd1"}});
+  ASSERT_TRUE(annotate("out.pgn", 5));
+  std::string out = read_file("out.pgn");
+  // the played Kf2 has no comment of its own; the variation carries the score
+  size_t kf2 = out.find("1. Kf2 (1. Rxd5 {+");
+  ASSERT_NE(kf2, std::string::npos) << out;
+  EXPECT_EQ(out.find("Kf2 {"), std::string::npos) << out;
+  // the comment after the variation's first move puts the number before a
+  // Black reply
+  size_t close = out.find(')', kf2);
+  ASSERT_NE(close, std::string::npos) << out;
+  std::string line = out.substr(kf2, close - kf2);
+  if (line.find("} K") != std::string::npos || line.find("} Q") != std::string::npos)
+    ADD_FAILURE() << "a Black move after the comment without its number: " << line;
+  // the engine's choice Qxd1 is the move played: its score follows it
+  EXPECT_NE(out.find("1... Qxd1 {-", close), std::string::npos) << out;
+  // and the output is still a game the reader takes back move for move
+  write_file("back.pgn", out);
+  PGNS in;
+  ASSERT_TRUE(in.open("back.pgn"));
+  PGN g;
+  ASSERT_TRUE(g.read(in));
+  EXPECT_EQ(moves_of(g), moves_of(pgn_game[0]));
+}
+
+// The output file holds each game as soon as it is annotated, and only whole
+// games: the old file stays until the first game is done, then each version
+// is the one before with one more game.
+std::vector<std::string> versions;
+std::string before_first_game;
+void watch_output(int step) {
+  if (step == ATOMIC_STEP_RENAMED) versions.push_back(read_file("out.txt"));
+  if (step == ATOMIC_STEP_SYNCED && versions.empty()) before_first_game = read_file("out.txt");
+}
+
+TEST_F(Annotation, OutputAppearsGameByGame) {
+  games({{"", "e4 e5"}, {"", "d4 d5 c4"}, {"", "c4"}});
+  write_file("out.txt", "the old output\n");
+  atomic_file_on_step(watch_output);
+  ASSERT_TRUE(annotate("out.txt", 5));
+  atomic_file_on_step(nullptr);
+  EXPECT_EQ(before_first_game, "the old output\n");
+  ASSERT_EQ(versions.size(), 3u);
+  const size_t lines_after[3] = {3, 7, 9};   // each game's moves and its empty line
+  for (size_t g = 0; g < 3; g++) {
+    EXPECT_EQ(lines_of(versions[g]).size(), lines_after[g]) << versions[g];
+    if (g > 0) {
+      EXPECT_EQ(versions[g].rfind(versions[g - 1], 0), 0u) << "game " << g;
+    }
+  }
+  EXPECT_EQ(read_file("out.txt"), versions[2]);
 }
 
 TEST_F(Annotation, OutputThatCannotBeWritten) {

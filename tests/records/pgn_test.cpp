@@ -1,6 +1,11 @@
 // Reading and writing games in PGN.
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "position/fen.h"
 #include "records/san.h"
@@ -70,6 +75,106 @@ TEST_F(Records, ReadsTheFormsRealFilesUse) {
     ASSERT_EQ(games.size(), 1u) << c.what;
     EXPECT_EQ(games[0], expected) << c.what;
   }
+}
+
+// Files as people have them, each holding a form that was once read wrong:
+// the games and moves read, the first game's Event, and what the console
+// says (nothing about a problem unless the row expects a message).
+TEST_F(Records, ReadsRealFileForms) {
+  const char* ruy = "e4 e5 Nf3 Nc6 Bb5 a6 O-O Be7";
+  struct Case {
+    const char* file;
+    int games;
+    const char* moves;   // of the first game
+    const char* event;   // of the first game
+    const char* said;    // a message expected on the console, or ""
+  } cases[] = {
+      {"numbers_without_dots.pgn", 1, ruy, "no dots", ""},
+      {"black_move_numbers.pgn", 1, ruy, "black numbers", ""},
+      {"byte_order_mark.pgn", 1, ruy, "with a mark", ""},
+      {"moves_without_tags_or_numbers.pgn", 1, ruy, "", ""},
+      {"game_on_one_line.pgn", 2, ruy, "one line", ""},
+      {"inside_markup.html", 1, ruy, "in markup", ""},
+      {"en_passant_glued.pgn", 1, "e4 a6 e5 d5 exd6 cxd6 d4", "e.p.", ""},
+      {"unicode_signs.pgn", 1, "e4 e5 Nf3 Nc6 Bb5 a6 O-O Be7 d3", "unicode", ""},
+      {"nul_byte.pgn", 1, ruy, "nul", "NUL byte"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string path = std::string(TEST_DATA_DIR) + "/records/" + c.file;
+    PGNS in;
+    ASSERT_TRUE(in.open(path.c_str()));
+    PGN* g = new PGN;
+    std::vector<std::vector<uint32_t>> games;
+    std::vector<std::string> events;
+    testing::internal::CaptureStdout();
+    while (g->read(in)) {
+      games.push_back(moves_of(*g));
+      events.push_back(g->fields[0]);
+    }
+    std::string said = testing::internal::GetCapturedStdout();
+    delete g;
+    ASSERT_EQ((int)games.size(), c.games);
+    EXPECT_EQ(games[0], moves_of(c.moves));
+    EXPECT_EQ(events[0], c.event);
+    EXPECT_EQ(said.find("problem"), std::string::npos) << said;
+    EXPECT_EQ(said.find("passed over"), std::string::npos) << said;
+    if (c.said[0]) {
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+    // the file opened as the game list finds the same games
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(read_pgn_games(path.c_str()));
+    ASSERT_EQ(pgn_games_nr, c.games);
+    for (int i = 0; i < c.games; i++) EXPECT_EQ(moves_of(pgn_game[i]), games[i]) << i;
+    testing::internal::GetCapturedStdout();
+  }
+}
+
+TEST_F(Records, DetailsOfRealFileForms) {
+  // the second game of a line that holds two, and the tags sharing the line
+  std::string path = std::string(TEST_DATA_DIR) + "/records/game_on_one_line.pgn";
+  PGNS in;
+  ASSERT_TRUE(in.open(path.c_str()));
+  PGN g;
+  ASSERT_TRUE(g.read(in));
+  EXPECT_STREQ(g.fields[4], "W");
+  EXPECT_STREQ(g.fields[5], "B");
+  ASSERT_TRUE(g.read(in));
+  EXPECT_STREQ(g.fields[0], "next");
+  EXPECT_EQ(moves_of(g), moves_of("d4 d5"));
+  EXPECT_FALSE(g.read(in));
+  // a promotion without a piece letter, in both notations, is a queen
+  path = std::string(TEST_DATA_DIR) + "/records/promotion_without_piece.pgn";
+  ASSERT_TRUE(in.open(path.c_str()));
+  for (int i = 0; i < 2; i++) {
+    ASSERT_TRUE(g.read(in)) << i;
+    ASSERT_EQ(g.move_count, 2) << i;
+    EXPECT_EQ(promotion_piece(g.moves[0]), QUEEN) << i;
+  }
+  // the Unicode dash of the result is read as the result
+  path = std::string(TEST_DATA_DIR) + "/records/unicode_signs.pgn";
+  ASSERT_TRUE(in.open(path.c_str()));
+  ASSERT_TRUE(g.read(in));
+  EXPECT_STREQ(g.result, "1-0");
+  // text that is no game: read_pgn_games says so in one line
+  testing::internal::CaptureStdout();
+  path = std::string(TEST_DATA_DIR) + "/records/no_game.txt";
+  EXPECT_TRUE(read_pgn_games(path.c_str()));
+  std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(pgn_games_nr, 0);
+  EXPECT_NE(said.find("holds no game"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// Words in the move text that are no moves: passed over with a message,
+// and the moves after them still read.
+TEST_F(Records, WordsThatAreNoMovesArePassedOver) {
+  std::string out;
+  auto games = read_all("[Event \"x\"]\n\n1. e4 e5 2. Nf3 hello Nc6 3. Bb5 --> a6 *\n", nullptr, &out);
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0], moves_of("e4 e5 Nf3 Nc6 Bb5 a6"));
+  EXPECT_NE(out.find("\"hello\" on ply 3 is no move"), std::string::npos) << out;
 }
 
 TEST_F(Records, ReadsLongLinesWhole) {
@@ -168,6 +273,48 @@ TEST_F(Records, LongGamesAndManyGames) {
   EXPECT_EQ(pgn_game[59].move_count, 2);
 }
 
+// A file of games is indexed, not held: the memory the list takes grows by
+// a few bytes a game, and every game is still read when it is used.
+TEST_F(Records, AFileOfManyGamesIsIndexedNotHeld) {
+  const int n = 20000;
+  std::string text;
+  for (int i = 0; i < n; i++) text += "[Event \"g" + std::to_string(i) + "\"]\n\n1. e4 e5 2. Nf3 Nc6 *\n\n";
+  write_file("many.pgn", text);
+  play_line("d4");
+  size_t before = mallinfo2().uordblks;
+  ASSERT_TRUE(read_pgn_games("many.pgn"));
+  size_t after = mallinfo2().uordblks;
+  ASSERT_EQ(pgn_games_nr, n);
+  EXPECT_LT(after - before, (size_t)n * 16 + 256 * 1024);   // held every game: 3 KB each
+  EXPECT_STREQ(pgn_game[n - 1].fields[0], ("g" + std::to_string(n - 1)).c_str());
+  EXPECT_EQ(pgn_game[n - 1].move_count, 4);
+  EXPECT_STREQ(pgn_game.header(12345).fields[0], "g12345");
+  EXPECT_EQ(ply, 1);   // the board is kept
+  EXPECT_EQ(moves_of(pgn_game[7]), moves_of("e4 e5 Nf3 Nc6"));
+}
+
+// Fields edited in a game of the file stay with that game while the file is
+// open, whichever games are read meanwhile.
+TEST_F(Records, EditedFieldsStayWithTheirGame) {
+  std::string text;
+  for (int i = 0; i < 5; i++) text += "[Event \"g" + std::to_string(i) + "\"]\n\n1. e4 *\n\n";
+  write_file("five.pgn", text);
+  ASSERT_TRUE(read_pgn_games("five.pgn"));
+  pgn_game_nr = 1;
+  pgn_set_our_fields(1);
+  snprintf(our_pgn_game.fields[0], PGN_FIELD_LENGTH + 1, "%s", "edited");
+  for (int i = 0; i < 5; i++) pgn_game.header(i);
+  pgn_set_our_fields(3);
+  EXPECT_STREQ(our_pgn_game.fields[0], "g3");
+  EXPECT_STREQ(pgn_game.header(1).fields[0], "edited");
+  EXPECT_STREQ(pgn_game[1].fields[0], "edited");
+  pgn_set_our_fields(1);
+  EXPECT_STREQ(our_pgn_game.fields[0], "edited");
+  // a file opened anew forgets them
+  ASSERT_TRUE(read_pgn_games("five.pgn"));
+  EXPECT_STREQ(pgn_game[1].fields[0], "g1");
+}
+
 TEST_F(Records, CutsAGameAtTheLengthLimit) {
   std::string text = "[Event \"too long\"]\n\n";
   for (int i = 0; i < PGN_MAX_MOVES / 4 + 10; i++) text += "Nf3 Nf6 Ng1 Ng8 ";
@@ -217,6 +364,71 @@ std::string saved(PGN& g) {
   g.save(f);
   fclose(f);
   return read_file("saved.pgn");
+}
+
+// A game read and saved again keeps every tag with its whole value, in
+// its order; the fields keep their first 20 characters for the screen. A
+// field edited meanwhile is saved as edited.
+TEST_F(Records, SavedGamesKeepEveryTagWhole) {
+  const char* header =
+      "[Event \"Rated Blitz game of the monthly arena\"]\n[Site \"https://lichess.org/abcdefgh\"]\n"
+      "[Date \"2016.05.01\"]\n[Round \"-\"]\n[White \"A player with a long name\"]\n[Black \"B\"]\n"
+      "[Result \"1-0\"]\n[WhiteElo \"1500\"]\n[BlackElo \"1600\"]\n[ECO \"C60\"]\n"
+      "[Opening \"Ruy Lopez: Morphy Defense\"]\n[TimeControl \"300+0\"]\n[Annotator \"say \\\"hi\\\"\"]\n\n";
+  write_file("tags.pgn", std::string(header) + "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 1-0\n");
+  ASSERT_TRUE(read_pgn_games("tags.pgn"));
+  pgn_game_nr = 0;
+  pgn_set_our_fields(0);
+  EXPECT_STREQ(our_pgn_game.fields[0], "Rated Blitz game of ");
+  our_pgn_game.move_count = pgn_game[0].move_count;
+  for (int i = 0; i < our_pgn_game.move_count; i++) our_pgn_game.moves[i] = pgn_game[0].moves[i];
+  remove("again.pgn");
+  ASSERT_TRUE(our_pgn_game.save("again.pgn"));
+  PGNS in;
+  ASSERT_TRUE(in.open("again.pgn"));
+  PGN back;
+  ASSERT_TRUE(back.read(in));
+  EXPECT_EQ(back.tags, pgn_game[0].tags);
+  EXPECT_EQ(back.tags.size(), 13u);
+  EXPECT_EQ(moves_of(back), moves_of(pgn_game[0]));
+  // an edited field is written as it now reads, the others whole
+  snprintf(our_pgn_game.fields[5], PGN_FIELD_LENGTH + 1, "%s", "Someone else");
+  snprintf(our_pgn_game.fields[4], PGN_FIELD_LENGTH + 1, "%s", "");
+  remove("again.pgn");
+  ASSERT_TRUE(our_pgn_game.save("again.pgn"));
+  std::string out = read_file("again.pgn");
+  EXPECT_NE(out.find("[Black \"Someone else\"]"), std::string::npos) << out;
+  EXPECT_NE(out.find("[White \"?\"]"), std::string::npos) << out;
+  EXPECT_NE(out.find("[Event \"Rated Blitz game of the monthly arena\"]"), std::string::npos) << out;
+  EXPECT_NE(out.find("[Opening \"Ruy Lopez: Morphy Defense\"]"), std::string::npos) << out;
+}
+
+// Appending a game that cannot be written in full: false with a message,
+// and a file that already held games is given back as it was.
+TEST_F(Records, ASaveThatCannotBeWrittenIsReported) {
+  PGN g;
+  std::vector<uint32_t> m = moves_of("e4 e5 Nf3 Nc6 Bb5 a6");
+  g.move_count = (int)m.size();
+  for (size_t i = 0; i < m.size(); i++) g.moves[i] = m[i];
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(g.save("/dev/full"));
+  std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("warning: file /dev/full could not be written"), std::string::npos) << said;
+  // a file limit that the game passes: the file keeps the 100 bytes it had
+  write_file("kept.pgn", std::string(100, ';'));
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit old_limit, limit;
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  limit = old_limit;
+  limit.rlim_cur = 150;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  testing::internal::CaptureStdout();
+  bool saved_ok = g.save("kept.pgn");
+  said = testing::internal::GetCapturedStdout();
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  EXPECT_FALSE(saved_ok);
+  EXPECT_NE(said.find("left as it was"), std::string::npos) << said;
+  EXPECT_EQ(read_file("kept.pgn"), std::string(100, ';'));
 }
 
 TEST_F(Records, WritesStandardNotation) {

@@ -149,8 +149,8 @@ for message in ["File not found! (missing.pgn)", "File not found! (dir.pgn)",
                 "cannot open missing.epd",
                 "file missing.htb could not be opened", "file dir.htb is not a table file",
                 "file short.htb is not a table file", "file empty.htb is not a table file",
-                "file missing.bin could not be opened", "file dir.bin could not be opened for writing",
-                "file no/such/folder.bin could not be opened for writing",
+                "file missing.bin could not be opened", "file dir.bin could not be written",
+                "file no/such/folder.bin could not be written",
                 "cannot open missing.fen", "garbage.fen: ", "eval = "]:
     expect(out, message, "broken files")
 

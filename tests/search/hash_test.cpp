@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "eval/pawns.h"
 #include "search/trans.h"
 
@@ -250,6 +253,75 @@ TEST(PawnHash, SameSchemeWithThirteenByteEntries)
     EXPECT_DOUBLE_EQ(pawn_hash.fill(), 200.0 / 11);
     pawn_hash.clear();
     EXPECT_FALSE(read_pawn_hash(e, a, v));
+    pawn_hash.del();
+}
+
+// Runs the check in a child process that is stopped after 20 seconds, so
+// that a probe that never ends fails the test instead of hanging it. Returns
+// the child's exit status, or -1 when it was stopped.
+template <class Check>
+int in_child(Check check)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(20);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -2;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Every entry of a table can come to carry the current stamp: the search adds
+// entries only up to 70 %, but entries of earlier searches that are read
+// again take the current stamp too. A probe for another position then goes
+// once round the table and ends without an entry; nothing is written.
+TEST(HashProbe, ARunEndsAfterOneTurnOfAFullTable)
+{
+    trans_hash.make(11);
+    pawn_hash.make(11);
+    char* e;
+    int v;
+    for (uint32_t i = 1; i <= 11; i++) {
+        const uint32_t k[2] = {i, 7 * i};
+        trans_read(k, e, v);
+        trans_write(k, e, (int)i);
+        read_pawn_hash(e, k, v);
+        write_pawn_hash(e, k, (int)i);
+    }
+    trans_hash.inc_timestamp();
+    pawn_hash.inc_timestamp();
+    for (uint32_t i = 1; i <= 11; i++) {
+        const uint32_t k[2] = {i, 7 * i};
+        ASSERT_TRUE(trans_read(k, e, v));
+        ASSERT_TRUE(read_pawn_hash(e, k, v));
+    }
+    ASSERT_EQ(trans_hash.timestamp_count[1], 11u);
+    ASSERT_EQ(pawn_hash.timestamp_count[1], 11u);
+
+    const int status = in_child([] {
+        const uint32_t other[2] = {12, 84};
+        char* entry = trans_hash.table;
+        int value = 5;
+        bool ok = !trans_read(other, entry, value) && entry == nullptr && value == 5;
+        trans_write(other, entry, 1);   // no entry: nothing happens
+        entry = pawn_hash.table;
+        ok = ok && !read_pawn_hash(entry, other, value) && entry == nullptr;
+        write_pawn_hash(entry, other, 1);
+        bool found = true;
+        ok = ok && trans_hash.address_r(other, found) == nullptr && !found;
+        // the table is as it was
+        ok = ok && trans_hash.timestamp_count[1] == 11 && trans_hash.writes == 11;
+        ok = ok && pawn_hash.timestamp_count[1] == 11 && pawn_hash.writes == 11;
+        for (uint32_t i = 1; i <= 11 && ok; i++) {
+            const uint32_t k[2] = {i, 7 * i};
+            ok = trans_read(k, entry, value) && value == (int)i;
+        }
+        return ok;
+    });
+    EXPECT_NE(status, -1) << "a probe of the full table did not end";
+    EXPECT_EQ(status, 0);
+    trans_hash.del();
     pawn_hash.del();
 }
 

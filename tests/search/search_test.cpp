@@ -22,6 +22,7 @@
 #include "search/minimax.h"
 #include "search/time.h"
 #include "search/trans.h"
+#include "tests/support/legal_line.h"
 
 namespace {
 
@@ -71,6 +72,24 @@ protected:
         char buf[16];
         sprint_move_english(buf, m);
         return buf;
+    }
+
+    // Plays game moves given in short form, separated by blanks.
+    static void play_game(const std::string& line)
+    {
+        size_t at = 0;
+        while (at < line.size()) {
+            size_t end = line.find(' ', at);
+            if (end == std::string::npos) end = line.size();
+            const std::string word = line.substr(at, end - at);
+            at = end + 1;
+            int found = -1;
+            for (int i = stp->first_move; i < stp->last_move; i++)
+                if (move_text(movelist[i]) == word) found = i;
+            ASSERT_GE(found, 0) << word;
+            ASSERT_TRUE(game_playmove(movelist[found]));
+            legal_movegen();
+        }
     }
 
     static std::string leftover_marks()
@@ -519,6 +538,95 @@ TEST_F(Search, MateRememberedFromAnEarlierSearchDoesNotEndTheSearch)
     EXPECT_FALSE(mate_within_iteration(MATE_SCORE - 5, 2));
     EXPECT_FALSE(mate_within_iteration(1250, 20));
     EXPECT_FALSE(mate_within_iteration(-MATE_SCORE + 1, 20));
+}
+
+// Every line shown during a search (the read-outs, which the engine protocol
+// sends as its pv) and the line left for the caller can be played from the
+// root position.
+static std::vector<std::string> illegal_lines;
+static void check_shown_line(int, char, int c)
+{
+    if (!legal_line(pv[c], MAX_AD)) {
+        std::string text;
+        char buf[16];
+        for (int i = 0; i < MAX_AD && pv[c][i] != NO_MOVE; i++) {
+            sprint_move_english(buf, pv[c][i]);
+            text += std::string(buf) + " ";
+        }
+        illegal_lines.push_back(text);
+    }
+}
+
+TEST_F(Search, LinesThroughADrawnRepetitionArePlayable)
+{
+    // the same men searched first without the history, leaving long lines
+    // behind for every root move
+    const char* fen = "7k/8/8/8/8/8/2Q5/6K1 b - - 0 1";
+    setup(fen);
+    depth_allowed = 5;
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+
+    // now Kh8 brings back the position after 2...Kh8 a third time: the draw
+    // rule settles it (the lone king's best), and its line is the move alone
+    setup(fen);
+    play_game("Kg8 Kh1 Kh8 Kg1 Kg8 Kh1 Kh8 Kg1 Kg8 Kh1");
+    illegal_lines.clear();
+    search_report_hook = check_shown_line;
+    brute_force_search(index, NO_MOVE);
+    search_report_hook = nullptr;
+    EXPECT_EQ(move_text(movelist[index]), "Kh8");
+    EXPECT_EQ(val[index - stp->first_move], 0);
+    EXPECT_EQ(principal_variation[1], NO_MOVE);
+    EXPECT_TRUE(illegal_lines.empty()) << illegal_lines.front();
+    EXPECT_TRUE(legal_line(principal_variation, 100));
+}
+
+TEST_F(Search, NodeWithoutALegalMoveLeavesNoLine)
+{
+    // 1. Qc8 mates and 1. Qc7 stalemates. The stalemated king's pseudo-legal
+    // moves are all illegal, and none of them may stand in the line of Qc7
+    setup("k7/8/1K6/8/8/8/8/2Q5 w - - 0 1");
+    depth_allowed = 3;
+    illegal_lines.clear();
+    search_report_hook = check_shown_line;
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    search_report_hook = nullptr;
+    EXPECT_EQ(move_text(movelist[index]), "Qc8");
+    EXPECT_EQ(principal_variation[1], NO_MOVE);
+    EXPECT_TRUE(illegal_lines.empty()) << illegal_lines.front();
+    for (int c = 0; c < stp->last_move - stp->first_move; c++) {
+        EXPECT_TRUE(legal_line(pv[c], MAX_AD)) << move_text(pv[c][0]);
+        if (move_text(pv[c][0]) == "Qc7") {
+            EXPECT_EQ(val[c], 0);
+            EXPECT_EQ(pv[c][1], NO_MOVE);
+        }
+    }
+}
+
+TEST_F(Search, MateOnTheHundredthHalfMoveStands)
+{
+    // Rd8 mates on the move that completes the hundred half-moves; a pawn
+    // move would start the count again, but the mate beats the draw
+    setup("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 99 80");
+    depth_allowed = 4;
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(move_text(movelist[index]), "Rd8");
+    EXPECT_EQ(val[index - stp->first_move], MATE_SCORE - 1);
+
+    // past the hundredth half-move every move that keeps the count going is
+    // a draw, except the mate
+    setup("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 101 80");
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(move_text(movelist[index]), "Rd8");
+    for (int c = 0; c < stp->last_move - stp->first_move; c++) {
+        const uint32_t m = movelist[stp->first_move + c];
+        const bool resets = ((m >> 8) & 0x3F) == PAWN || (m & 0x3F) != 0;
+        if (resets) continue;
+        EXPECT_EQ(val[c], move_text(m) == "Rd8" ? MATE_SCORE - 1 : 0) << move_text(m);
+    }
 }
 
 // Whether the table holds an entry for `key`.

@@ -26,6 +26,7 @@
 #include "search/minimax.h"
 #include "search/time.h"
 #include "search/trans.h"
+#include "tests/support/legal_line.h"
 #include "tests/support/scratch_tablebase.h"
 
 namespace {
@@ -331,6 +332,74 @@ TEST_F(TablebaseSearch, RookMateAndPawnDraw)
     // a drawn pawn ending is scored as a draw, not as a pawn up
     EXPECT_EQ(search("8/8/8/4k3/8/4K3/4P3/8 w - - 0 1"), 0);
     EXPECT_LT(search("8/8/8/4k3/8/4K3/4P3/8 b - - 0 1"), -900000);
+}
+
+// The lines the search shows (and the engine protocol sends) for root moves
+// whose values the tables give are the root move alone, never a line left by
+// an earlier search.
+static int shown_illegal = 0;
+static void count_illegal_line(int, char, int c)
+{
+    if (!legal_line(pv[c], MAX_AD)) shown_illegal++;
+}
+
+TEST_F(TablebaseSearch, LinesOfTableValuedRootMovesArePlayable)
+{
+    ASSERT_EQ(make(dir + " KQK"), 0);
+    const char* kqk = "8/8/8/3k4/8/8/8/Q3K3 w - - 0 1";
+    // searched first without the tables: long lines for every root move
+    use_tablebase = false;
+    search(kqk);
+    use_tablebase = true;
+    shown_illegal = 0;
+    search_report_hook = count_illegal_line;
+    const int value = search(kqk);
+    search_report_hook = nullptr;
+    EXPECT_GT(value, 900000);
+    EXPECT_EQ(shown_illegal, 0);
+    EXPECT_EQ(principal_variation[1], NO_MOVE);
+    for (int c = 0; c < stp->last_move - stp->first_move; c++)
+        EXPECT_TRUE(legal_line(pv[c], MAX_AD)) << c;
+}
+
+TEST_F(TablebaseSearch, MateFromTheTablesCountsFromTheNextPosition)
+{
+    // Queen against pawn: the tables know the queen ending once the pawn
+    // falls. The search of the game's position stores what it learned; two
+    // plies later the search of the new position finds that position in the
+    // transposition table and must count the mate from it, one move sooner.
+    ASSERT_EQ(make(dir + " KQK"), 0);
+    setup("7k/8/8/p7/8/8/8/3QK3 w - - 0 1");
+    auto search_root = [](int depth, unsigned char& b) {
+        ad = 0;
+        cm = 0;
+        idepth = 0;
+        in_pv = false;
+        stop_thinking = false;
+        allow_stop_thinking = true;
+        count_fnodes = count_lnodes = count_qnodes = 0;
+        return minimax(depth, -INFINITE_SCORE, INFINITE_SCORE, b, true);
+    };
+    unsigned char b = 0;
+    const int first = search_root(5 * 16, b);
+    ASSERT_GT(first, 900000);
+    ASSERT_EQ(b, DEFINITE);
+    const uint32_t line[2] = {pvis[0][0][0], pvis[0][0][1]};
+    ASSERT_NE(line[1], NO_MOVE);
+    for (uint32_t m : line) {
+        legal_movegen();
+        ASSERT_TRUE(game_playmove(m));
+    }
+    // the next search, one ply deep: its first node finds the answer in the table
+    trans_hash.inc_timestamp();
+    const int next = search_root(16, b);
+    EXPECT_EQ(b, DEFINITE);
+    EXPECT_EQ(count_fnodes + count_lnodes + count_qnodes, 1);
+    EXPECT_EQ(next, first + 2);
+    char a[16], c[16];
+    sprint_val(a, first);
+    sprint_val(c, next);
+    EXPECT_EQ(std::atoi(c + 4), std::atoi(a + 4) - 1) << a << " then " << c;
 }
 
 }  // namespace

@@ -16,7 +16,10 @@
 
 #include "control/main.h"
 #include "position/movegen.h"
+#include "position/board.h"
 #include "position/setup.h"
+#include "search/brute.h"
+#include "search/time.h"
 
 inline void fuzz_init() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -55,6 +58,28 @@ inline std::vector<std::string> fuzz_lines(const uint8_t* data, size_t size) {
     }
     if (!line.empty()) lines.push_back(line.c_str());
     return lines;
+}
+
+// A search of the current position to depth 3, stopped after 200,000 nodes:
+// run after inputs that change the table sizes, so that the tables they made
+// are probed and filled.
+inline bool fuzz_enough_nodes() {
+    return (long long)count_fnodes + count_lnodes + count_qnodes > 200000;
+}
+inline void fuzz_short_search() {
+    const int saved_depth = depth_allowed;
+    const int32_t saved_time = time_allowed;
+    depth_allowed = 3;
+    time_allowed = 1000000;
+    legal_movegen();
+    if (stp->last_move > stp->first_move) {
+        int index = stp->first_move;
+        search_input_hook = fuzz_enough_nodes;
+        brute_force_search(index, 0xFFFFFFFFu);
+        search_input_hook = nullptr;
+    }
+    depth_allowed = saved_depth;
+    time_allowed = saved_time;
 }
 
 #define FUZZ_INITIALIZE                                               \

@@ -3,8 +3,9 @@
 lines and headless GUI sessions of random event scripts, each in a folder of
 its own with the set-up's data, a random (often hostile) settings file and a
 few hostile input files, under a timeout. Counts runs, crashes, sanitizer
-reports, hangs (no end within the timeout) and runs that ended only through
-the guard against a program stuck after its script.
+reports, hangs (no end within the timeout), runs that ended only through
+the guard against a program stuck after its script, and headless runs whose
+saved game (zolt.pos) or settings do not read back in a second start.
 
   python3 tools/soak/random_runs.py console|headless RUNS [--jobs N]
       [--seed S] [--timeout SECONDS] [--zolt build-asan/zolt] [--keep DIR]
@@ -158,7 +159,10 @@ def make_run(r, mode, folder):
         return ["-console"], "input.txt"
     # past the first-run language window and the welcome window
     lines = [] if has_settings else ["wait 200", "click 385 223"]
-    lines += ["wait 200", "key a"] + [event_line(r) for _ in range(r.randint(3, 30))]
+    lines += ["wait 200", "key a"]
+    if r.random() < 0.2:  # a game the computer plays against itself for a while
+        lines += ["move 72 5", "move 72 6", "click 80 185"] + ["wait 60000"] * r.randint(1, 3)
+    lines += [event_line(r) for _ in range(r.randint(3, 100))]
     if r.random() < 0.5:
         lines.append("wait " + str(r.randint(1, 3000)))
     with open(os.path.join(folder, "run.events"), "w") as f:
@@ -170,6 +174,8 @@ def one_run(args, n):
     r = random.Random(args.seed * 1000003 + n)
     folder = tempfile.mkdtemp(prefix=f"zolt-{args.mode}-{n}-")
     argv, stdin_name = make_run(r, args.mode, folder)
+    settings_path = os.path.join(folder, "zolt.set")
+    settings = open(settings_path, "rb").read() if os.path.exists(settings_path) else None
     env = dict(os.environ)
     for v in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
         env.pop(v, None)
@@ -198,10 +204,24 @@ def one_run(args, n):
         out = (e.stdout or b"").decode("latin-1")
         outcome = "hang"
     reports = [f for f in os.listdir(folder) if f.startswith(("asan.", "ubsan."))]
-    with open(os.path.join(folder, "output.txt"), "w") as f:
-        f.write(out)
     if reports and outcome == "ok":
         outcome = "sanitizer"
+    if outcome == "ok" and args.mode == "headless":
+        # what the run saved reads back: the game in zolt.pos, and the
+        # settings file when the program wrote it
+        with open(os.path.join(folder, "again.events"), "w") as f:
+            f.write("wait 10\n")
+        os.chmod(os.path.join(folder, "again.events"), 0o777)
+        again = subprocess.run(USER + [args.zolt, "-headless", "-events", "again.events"], cwd=folder,
+                               stdin=subprocess.DEVNULL, env=env, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, timeout=args.timeout).stdout.decode("latin-1")
+        written = open(os.path.join(folder, "zolt.set"), "rb").read() if os.path.exists(
+            os.path.join(folder, "zolt.set")) else b""
+        if "zolt.pos holds no game" in again or (written != settings and "not a setting" in again):
+            outcome = "unreadable"
+            out += "\n--- second run ---\n" + again
+    with open(os.path.join(folder, "output.txt"), "w") as f:
+        f.write(out)
     if outcome == "ok":
         shutil.rmtree(folder, ignore_errors=True)
     else:
@@ -217,12 +237,12 @@ def main():
     ap.add_argument("runs", type=int)
     ap.add_argument("--jobs", type=int, default=3)
     ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--timeout", type=float, default=120)
+    ap.add_argument("--timeout", type=float, default=300)
     ap.add_argument("--zolt", default=os.path.join(ROOT, "build-asan", "zolt"))
     ap.add_argument("--keep", default="/tmp/zolt-random-runs")
     args = ap.parse_args()
     os.makedirs(args.keep, exist_ok=True)
-    counts = {"ok": 0, "crash": 0, "sanitizer": 0, "hang": 0, "guard": 0}
+    counts = {"ok": 0, "crash": 0, "sanitizer": 0, "hang": 0, "guard": 0, "unreadable": 0}
     reports = 0
     with ThreadPoolExecutor(args.jobs) as pool:
         for outcome, n in pool.map(lambda n: one_run(args, n), range(args.runs)):
@@ -230,7 +250,8 @@ def main():
             reports += n
     print(f"{args.mode}: {args.runs} runs, {counts['crash']} crashes, {reports} sanitizer reports "
           f"(in {counts['sanitizer']} runs without a crash), "
-          f"{counts['hang']} hangs, {counts['guard']} ended by the stuck-program guard")
+          f"{counts['hang']} hangs, {counts['guard']} ended by the stuck-program guard, "
+          f"{counts['unreadable']} saved a game or settings that do not read back")
     return 0 if counts["ok"] == args.runs else 1
 
 

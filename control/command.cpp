@@ -249,8 +249,9 @@ const char* fen_problem(const char* board_field, const char* side_field, const c
     // a count past 255 is a real game's (nobody claimed the draw); the
     // position keeps 255, as it does when the moves are made
     if (halfmove && (!is_number(halfmove) || strlen(halfmove) > 9)) return "bad half-move clock";
-    if (fullmove && (!is_number(fullmove) || strlen(fullmove) > 6 || atoi(fullmove) < 1 ||
-                     atoi(fullmove) > 100000))
+    // move number 0, written by some programs for a set-up position, is
+    // taken as 1
+    if (fullmove && (!is_number(fullmove) || strlen(fullmove) > 6 || atoi(fullmove) > 100000))
         return "bad move number";
     return nullptr;
 }
@@ -284,6 +285,7 @@ bool setup_fen_line(const char* line, char* why, size_t why_size, bool standard)
         if (field[5]) snprintf(plies, sizeof plies, "%s", field[5]);
         if (standard) {
             long moves = field[5] ? atol(field[5]) : 1;
+            if (moves < 1) moves = 1;
             snprintf(plies, sizeof plies, "%ld", 2 * (moves - 1) + (field[1][0] == 'b') + 1);
         }
         if (!fen2board(field[0], field[1], field[2] ? field[2] : "-", field[3] ? field[3] : "-",

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,7 +42,8 @@ void engine_settings()
 
 long long perft_report(int depth, bool per_move)
 {
-    const int start = Time();
+    // timed to the microsecond: a small count takes well under a millisecond
+    const auto start = std::chrono::steady_clock::now();
     long long total = 0;
     if (depth <= 0) {
         total = 1;
@@ -60,11 +62,19 @@ long long perft_report(int depth, bool per_move)
             }
         }
     }
-    const int elapsed = Time() - start;
-    const double seconds = elapsed / 1000.0;
+    const long long elapsed_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now() - start)
+                                     .count();
     printf("nodes %lld\n", total);
-    printf("time %.3f s, %.0f nodes per second\n", seconds,
-           elapsed > 0 ? total / seconds : (double)total * 1000.0);
+    // depth 0 counts the position itself: nothing is generated, so there is
+    // no speed to tell
+    if (depth > 0) {
+        if (elapsed_us > 0)
+            printf("time %.6f s, %.0f nodes per second\n", elapsed_us / 1e6,
+                   total * 1e6 / (double)elapsed_us);
+        else
+            printf("time under a microsecond\n");
+    }
     fflush(stdout);
     return total;
 }
@@ -282,10 +292,17 @@ bool console_line(const char* line)
     // there is no board view to regenerate the moves after a set-up or a
     // take-back: "moves" and the commands after it see the legal moves
     legal_movegen();
-    if (do_command(line)) {
-        const bool computer_moved =
-            ply == ply_before + 1 && (!strcmp(keyword, "play") || !strcmp(keyword, "p") ||
-                                      strlen(line) <= 1);
+    // The computer's move is told with the figures of the search that chose
+    // it, before any pondering: so the pondering waits here, after the line,
+    // for the user's next line, and cannot overwrite those figures.
+    const bool play_line =
+        !strcmp(keyword, "play") || !strcmp(keyword, "p") || strlen(line) <= 1;
+    const bool ponder_after = play_line && use_ponder;
+    if (ponder_after) use_ponder = false;
+    const bool done = do_command(line);
+    if (ponder_after) use_ponder = true;
+    if (done) {
+        const bool computer_moved = play_line && ply == ply_before + 1;
         if (!strcmp(keyword, "new")) pgn_reset_our_fields();   // a new game has no tags yet
         if (computer_moved) {
             pgn_note_move(side ^ 1, true);
@@ -293,6 +310,12 @@ bool console_line(const char* line)
             sprint_move_english(text, stack[ply - 1].move_played);
             printf("zolt plays %s (depth %d, %.2f s) \n", text, full_depth + 1, time_search);
             print_game_state();
+            fflush(stdout);
+            if (ponder_after) {
+                int index = -1;
+                legal_movegen();
+                ponder_brute_force_search(index);
+            }
         }
         fflush(stdout);
         return true;

@@ -20,7 +20,8 @@ bool console_line(const char* line);
 
 // Counts the leaf nodes of the legal move tree to depth plies; with
 // per_move, prints each root move's count ("e2e4 20") first. Then prints
-// "nodes N" and the time and speed. Returns the total.
+// "nodes N" and the time and speed (none for depth 0, which counts the
+// position itself). Returns the total.
 long long perft_report(int depth, bool per_move);
 
 // The deterministic benchmark: a fixed list of positions searched to a fixed

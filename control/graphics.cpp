@@ -210,13 +210,14 @@ static bool has_legal_moves() { return stp->last_move > stp->first_move; }
 // belong to no game any more) and played; the legal moves of the new
 // position are generated at once, so that the end-of-game test and the next
 // move entry see them whatever the board view draws.
-static void play_game_move(uint32_t move, bool by_computer) {
+static bool play_game_move(uint32_t move, bool by_computer) {
     const int mover = side;
     our_pgn_game.moves[ply] = move;
-    game_playmove(move);
+    bool played = game_playmove(move);
     our_pgn_game.move_count = ply;
     legal_movegen();
-    pgn_note_move(mover, by_computer);
+    if (played) pgn_note_move(mover, by_computer);
+    return played;
 }
 
 void graphics_playmove(int index) {
@@ -246,7 +247,10 @@ static void computer_move() {
     time_thinking = Time() - time_start;
     clock_after_move(side, time_thinking);
     uint32_t move = movelist[index];
-    play_game_move(move, true);
+    if (!play_game_move(move, true)) {   // the game is too long to go on: the humans take over
+        set_player_type_human_human();
+        return;
+    }
     the_board->draw(move);
     grep_mouse();
     if (use_accent_computer && !both_computer()) the_board->accent(move);
@@ -325,6 +329,17 @@ static bool navigation_key(int key) {
     }
 }
 
+// A move replayed from the game record is framed on the board, and the frame
+// stays as a computer move's does: until the pointer moves (with the
+// computer's accents on) or the board changes. The replay has drawn the board
+// already; the full redraw it asks for as well would take the frame away at
+// the next turn of the loop.
+static void keep_replay_frame() {
+    if (!new_pos || !the_board->accent_on) return;
+    new_pos = false;
+    grep_mouse();
+}
+
 static void key_action(int key) {
     if (navigation_key(key)) {
         switch (key) {
@@ -341,6 +356,8 @@ static void key_action(int key) {
         case TG_KEY_ALT_UP: pgn_next_game(0); break;
         case TG_KEY_ALT_DOWN: pgn_prev_game(0); break;
         }
+        if (key == TG_KEY_RIGHT || key == TG_KEY_CTRL_RIGHT || key == TG_KEY_ALT_RIGHT)
+            keep_replay_frame();
         show_players();
         return;
     }
@@ -361,6 +378,35 @@ static void key_action(int key) {
         }
         break;
     }
+}
+
+static bool pointer_on_band() { return TG_mouse_y() <= 15; }
+
+// Between two moves of the computer (both sides played by it) the loop does
+// not reach its own menu and key steps, so they get their turn here. The menu
+// opens when the pointer has come onto the menu bar, during the search (which
+// stopped for it) or since; a pointer left resting on the bar after the menu
+// closed opens it no more, so the computers play on. With menus that open on
+// a click it opens for a press on the bar (which stopped the search). A key
+// pressed while the computer thought is acted on (the next search would
+// forget it). True when something was done.
+static bool between_computer_moves() {
+    bool wanted = use_click_menu ? pointer_on_band() && TG_mouse_left_down()
+                                 : stopped_for_menu || (pointer_on_band() && !pointer_on_menu_band);
+    stopped_for_menu = false;
+    if (wanted) {
+        menu.get_item(false);   // the click, if one was needed, has been made
+        pointer_on_menu_band = pointer_on_band();
+        if (menu.chosen) menu_do_item();
+        return true;
+    }
+    if (TG_sticky_key_set) {
+        int key = TG_key_int();
+        TG_key_clear();
+        key_action(key);
+        return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- the loop
@@ -465,7 +511,7 @@ void main_graphics() {
             if (!has_legal_moves()) {
                 set_player_type_human_human();
             } else {
-                computer_move();
+                if (!between_computer_moves()) computer_move();
                 continue;
             }
         }
@@ -475,14 +521,18 @@ void main_graphics() {
         if (use_accent_computer && mouse_moved()) the_board->unaccent();
         if (use_clock) draw_clocks();
 
-        // the menu bar takes over while the pointer is in its band
-        if (TG_mouse_y() <= 15) {
+        // the menu bar takes over while the pointer is in its band; a search
+        // started afterwards stops only when the pointer comes onto it anew
+        stopped_for_menu = false;
+        if (pointer_on_band()) {
             menu.get_item(use_click_menu);
+            pointer_on_menu_band = pointer_on_band();
             if (menu.chosen) {
                 menu_do_item();
                 continue;
             }
         }
+        pointer_on_menu_band = pointer_on_band();
 
         if (TG_key_pressed()) {
             int key = TG_key_int();

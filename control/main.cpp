@@ -74,8 +74,15 @@ static void close_screen() {
     if (TG_is_open()) TG_end();
 }
 
+// A headless run whose screenshots could not all be written has failed,
+// whatever else ended it (closing the screen writes the last one).
+static int exit_status(int status) {
+    return status == 0 && display_screenshot_failures() > 0 ? 1 : status;
+}
+
 void Exit(const char* message, int status) {
     close_screen();
+    status = exit_status(status);
     if (message != nullptr && message[0] != '\0') {
         std::printf("%s \n", message);
         std::printf("key:");
@@ -248,5 +255,5 @@ int main_code(int argc, char** argv) {
     read_pieces();   // the piece images need the screen, so only the graphical program reads them
     main_graphics();
     TG_end();
-    std::exit(0);
+    std::exit(exit_status(0));
 }

@@ -24,6 +24,7 @@
 #include "position/playmove.h"
 #include "position/setup.h"
 #include "records/book.h"
+#include "records/polyglot.h"
 #include "records/commands.h"
 #include "search/brute.h"
 #include "search/minimax.h"
@@ -191,18 +192,26 @@ static bool play_game_moves(const char* moves, char* why, size_t why_size)
     return true;
 }
 
-int uci_move_budget(int left, int increment, int moves_to_go)
+int uci_move_budget(int left, int increment, int moves_to_go, int overhead)
 {
     if (left < 0) left = 0;
     if (increment < 0) increment = 0;
+    if (overhead < 0) overhead = 0;
     const int share = moves_to_go > 0 ? moves_to_go : 40;
-    long long budget = (long long)left / share + increment;
-    // never plan to use more than a third of what is left, and keep a reserve
-    // for the part of a search that cannot be interrupted
-    long long ceiling = left / 3 - 30;
-    if (moves_to_go == 1) ceiling = left - left / 8 - 50;
+    // the program's allowance: a share of the time left plus the increment,
+    // less the overhead that every move costs on the clock beside the search
+    // (the GUI, the line, starting and ending the search)
+    long long budget = (long long)left / share + increment - overhead;
+    // The clock has to outlast the move: of what is left after this move's
+    // overhead a safety margin is kept back, and the move takes at most a
+    // third of the rest (all of it before a time control). A stall of a
+    // loaded machine costs the same milliseconds whatever the clock shows, so
+    // the margin is a fixed part and a sixteenth: most of a short clock.
+    const long long usable = (long long)left - overhead;
+    const long long margin = 50 + usable / 16;
+    long long ceiling = (usable - margin) / (moves_to_go == 1 ? 1 : 3);
     if (budget > ceiling) budget = ceiling;
-    if (budget < 5) budget = 5;
+    if (budget < 1) budget = 1;
     return (int)budget;
 }
 
@@ -271,9 +280,17 @@ static bool next_input_line(std::string& line, int wait_ms)
 static int  hash_mb = 16;
 static bool option_ponder = false;
 static bool own_book = false;
-static std::string book_file = "book";
+// the book the set-up makes, named from the program's folder
+static const char DEFAULT_BOOK_FILE[] = "books/book.htb";
+static std::string book_file = DEFAULT_BOOK_FILE;
+static const int DEFAULT_MOVE_OVERHEAD = 30;
+static const int MAX_MOVE_OVERHEAD = 5000;
+static int move_overhead = DEFAULT_MOVE_OVERHEAD;   // milliseconds
 static std::string position_fen;     // empty: the initial position
 static std::string position_moves;   // the moves played from it
+// The last "position" was refused: until a good one comes, "go" answers with
+// the null move rather than with a move of some other position.
+static bool position_refused = false;
 
 static void set_hash(int mb)
 {
@@ -285,16 +302,34 @@ static void set_hash(int mb)
     do_command(line);
 }
 
+static bool ends_with(const std::string& text, const char* suffix)
+{
+    const size_t n = strlen(suffix);
+    if (text.size() < n) return false;
+    for (size_t i = 0; i < n; i++)
+        if (tolower((unsigned char)text[text.size() - n + i]) != suffix[i]) return false;
+    return true;
+}
+
+// Reads the book named by BookFile: a ".bin" book is imported into the
+// program's table (its positions and weights), a ".htb" file is loaded as it
+// is, and a name without either ending is a ".htb" file named without it
+// (as the "load" command takes it). The whole value is the name: it may hold
+// spaces.
+static bool read_book_file(const std::string& name)
+{
+    if (name.empty()) return false;
+    if (ends_with(name, ".bin")) return polyglot_import(name.c_str());
+    if (ends_with(name, ".htb")) return book_hash.load(name.c_str());
+    return load_book(name.c_str());
+}
+
 static void apply_book()
 {
     use_book = false;
     if (!own_book) return;
-    std::string line = "load " + book_file;
-    if (!do_command(line.c_str())) {
-        send("info string opening books are not available in this build");
-        return;
-    }
-    if (!use_book) send("info string no opening book loaded from %s", book_file.c_str());
+    if (read_book_file(book_file)) use_book = true;
+    else send("info string no opening book loaded from %s", book_file.c_str());
 }
 
 static void set_tablebase_dir(std::string dir)
@@ -347,13 +382,24 @@ static void setoption(const char* line)
         long long mb = strtoll(value.c_str(), &end, 10);
         if (value.empty() || *end) send("info string Hash needs a number of megabytes");
         else set_hash(mb < 1 ? 1 : mb > 1024 ? 1024 : (int)mb);
+    } else if (key == "move overhead") {
+        char* end = nullptr;
+        long long ms = strtoll(value.c_str(), &end, 10);
+        if (value.empty() || *end) {
+            send("info string Move Overhead needs a number of milliseconds");
+        } else {
+            if (ms < 0 || ms > MAX_MOVE_OVERHEAD)
+                send("info string Move Overhead is from 0 to %d milliseconds", MAX_MOVE_OVERHEAD);
+            move_overhead = ms < 0 ? 0 : ms > MAX_MOVE_OVERHEAD ? MAX_MOVE_OVERHEAD : (int)ms;
+        }
     } else if (key == "ponder") {
         option_ponder = lv == "true";
     } else if (key == "ownbook") {
         own_book = lv == "true";
         apply_book();
     } else if (key == "bookfile") {
-        book_file = value;
+        // "<empty>" is how programs send an empty string
+        book_file = value == "<empty>" ? std::string() : value;
         if (own_book) apply_book();
     } else if (key == "tablebasedir") {
         set_tablebase_dir(value);
@@ -392,6 +438,17 @@ static std::vector<std::string> split_words(const char* line, size_t longest)
     }
 }
 
+// A position that cannot be set up: said in an info string, and the next
+// "go" answers with the null move (a move of the position before would be
+// taken as a move of the refused one). The board keeps the last good
+// position meanwhile.
+static void refuse_position(const char* why)
+{
+    send("info string %s; position refused, go answers bestmove 0000 until a good position",
+         why);
+    position_refused = true;
+}
+
 static void command_position(const char* line)
 {
     const std::vector<std::string> words = split_words(line, 127);
@@ -402,28 +459,30 @@ static void command_position(const char* line)
     } else if (i < words.size() && words[i] == "fen") {
         for (i++; i < words.size() && words[i] != "moves"; i++) fen += (fen.empty() ? "" : " ") + words[i];
         if (fen.empty()) {
-            send("info string position fen needs a FEN; position kept");
+            refuse_position("position fen needs a FEN");
             return;
         }
     } else {
-        send("info string position needs startpos or fen; position kept");
+        refuse_position("position needs startpos or fen");
         return;
     }
     if (i < words.size() && words[i] == "moves")
         for (i++; i < words.size(); i++) moves += words[i] + " ";
     else if (i < words.size()) {
-        send("info string unexpected %s in position; position kept", words[i].c_str());
+        const std::string why = "unexpected " + words[i] + " in position";
+        refuse_position(why.c_str());
         return;
     }
     char why[120] = "";
     if (!setup_position(fen, moves, why, sizeof why)) {
-        send("info string %s; position kept", why);
+        refuse_position(why);
         char again[120];
         setup_position(position_fen, position_moves, again, sizeof again);
         return;
     }
     position_fen = fen;
     position_moves = moves;
+    position_refused = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -438,9 +497,12 @@ static int  deadline = -1;            // Time() at which to stop, -1 none
 static int  budget = -1;              // milliseconds for this move, -1 none
 static long long node_limit = 0;
 
+// The positions the search visited: the nodes it counts, and the positions
+// whose value it took from the tablebases (the search counts a node only
+// when it has to look further).
 static long long nodes_searched()
 {
-    return (long long)count_fnodes + count_lnodes + count_qnodes;
+    return (long long)count_fnodes + count_lnodes + count_qnodes + count_tbhits;
 }
 
 static void sprint_score(char* buffer, size_t size, int v)
@@ -452,13 +514,15 @@ static void sprint_score(char* buffer, size_t size, int v)
     } else snprintf(buffer, size, "cp %d", v / 10);
 }
 
-static void send_info(int depth, int value, const uint32_t* line)
+// What the last info line of the running search said, so that the closing
+// line neither repeats it nor shows a smaller depth.
+static bool        info_sent = false;
+static int         info_depth = 0;
+static int         info_value = 0;
+static std::string info_pv;
+
+static std::string sprint_line(const uint32_t* line)
 {
-    const int elapsed = Time() - search_begin;
-    const long long nodes = nodes_searched();
-    const long long nps = elapsed > 0 ? nodes * 1000 / elapsed : 0;
-    char score[32];
-    sprint_score(score, sizeof score, value);
     std::string text;
     for (int d = 0; d < 100 && line[d] != 0xFFFFFFFFu; d++) {
         char m[8];
@@ -466,18 +530,50 @@ static void send_info(int depth, int value, const uint32_t* line)
         text += " ";
         text += m;
     }
-    send("info depth %d score %s nodes %lld nps %lld time %d pv%s", depth, score, nodes, nps,
-         elapsed > 0 ? elapsed : 0, text.c_str());
+    return text;
+}
+
+// An info line of the search. Its depth is never below the depth shown
+// before (an interrupted iteration shows its new best moves at its depth,
+// and its result is the one that counts). The closing line is sent only
+// when it tells something the last line did not. The speed is left out
+// while no millisecond has passed: it cannot be measured then.
+static void send_info(int depth, int value, const uint32_t* line, bool closing)
+{
+    if (info_sent && depth < info_depth) depth = info_depth;
+    const std::string text = sprint_line(line);
+    if (closing && info_sent && depth == info_depth && value == info_value && text == info_pv)
+        return;
+    info_sent = true;
+    info_depth = depth;
+    info_value = value;
+    info_pv = text;
+
+    int elapsed = Time() - search_begin;
+    if (elapsed < 0) elapsed = 0;
+    const long long nodes = nodes_searched();
+    char score[32], nps[40] = "", tbhits[40] = "";
+    sprint_score(score, sizeof score, value);
+    if (elapsed > 0) snprintf(nps, sizeof nps, " nps %lld", nodes * 1000 / elapsed);
+    if (count_tbhits > 0) snprintf(tbhits, sizeof tbhits, " tbhits %lld", (long long)count_tbhits);
+    send("info depth %d score %s nodes %lld%s%s time %d pv%s", depth, score, nodes, nps, tbhits,
+         elapsed, text.c_str());
 }
 
 // The search's read-out: a new best move ('+') or an iteration's result.
 static int last_reported_move = -1;
+static bool past_limit();
 static void uci_report(int depth, char marker, int root_index)
 {
+    // A search past its time or node limit starts no further iteration: the
+    // limits are otherwise read only every 1001 nodes, and iterations that
+    // the table answers at once may follow one another for long without
+    // reaching that many.
+    if (marker == ' ' && past_limit()) stop_thinking = true;
     // a new best move is worth a line only when it differs from the last one
     if (marker == '+' && root_index == last_reported_move) return;
     last_reported_move = root_index;
-    send_info(depth, val[root_index], pv[root_index]);
+    send_info(depth, val[root_index], pv[root_index], false);
 }
 
 // A line that arrives while the search runs.
@@ -512,10 +608,42 @@ static bool uci_poll()
         if (input_closed && input_buffer.empty() && (ponder_mode || infinite_mode))
             stop_requested = true;
     }
-    if (stop_requested) return true;
+    return stop_requested || past_limit();
+}
+
+// The time of the move (once the GUI's ponder is over) or the node count is
+// used up.
+static bool past_limit()
+{
     if (!ponder_mode && deadline >= 0 && Time() >= deadline) return true;
-    if (node_limit > 0 && nodes_searched() >= node_limit) return true;
-    return false;
+    return node_limit > 0 && nodes_searched() >= node_limit;
+}
+
+// In ponder and infinite mode the answer waits for "stop" or "ponderhit" (or
+// the end of the input).
+static void wait_for_stop()
+{
+    while ((ponder_mode || infinite_mode) && !stop_requested && input_in_use) {
+        std::string l;
+        if (!next_input_line(l, -1)) {
+            if (input_closed) stop_requested = true;
+            continue;
+        }
+        char word[32] = "";
+        sscanf(l.c_str(), "%31s", word);
+        if (!strcmp(word, "ponderhit")) break;
+        line_during_search(l);
+    }
+    ponder_mode = infinite_mode = false;
+}
+
+// The answer when there is nothing to search: the null move, sent when the
+// mode allows an answer.
+static void answer_null_move(const char* why)
+{
+    send("info string %s", why);
+    wait_for_stop();
+    send("bestmove 0000");
 }
 
 // Keeps only the listed moves in the root move list (when any of them is
@@ -541,18 +669,23 @@ static void restrict_root_moves(const std::vector<std::string>& moves)
 // phase as it finds it. Once the book has no move for the position the phase
 // must follow the position (middlegame, endgame), as it does after the first
 // search of a game played on the board. The root moves must be generated.
-static void leave_book_phase()
+// True when the book has a move here: the search then answers from it.
+static bool leave_book_phase()
 {
-    if (game_phase != 1) return;
+    if (game_phase != 1) return false;
     if (use_book)
         for (int i = stp->first_move; i < stp->last_move; i++)
-            if (book_count_of_move(i) > 0) return;
+            if (book_count_of_move(i) > 0) return true;
     game_phase = 2;
     determine_phase();
+    return false;
 }
 
 static void command_go(const char* line)
 {
+    // the clock runs from the moment the line is read: whatever is done
+    // before the search starts is time spent on the move
+    search_begin = Time();
     int wtime = -1, btime = -1, winc = 0, binc = 0, movestogo = 0, movetime = -1, depth = 0;
     long long nodes = 0;
     bool infinite = false, ponder = false;
@@ -588,32 +721,37 @@ static void command_go(const char* line)
             }
         }
     }
+    ponder_mode = ponder;
+    infinite_mode = infinite;
+    stop_requested = false;
 
+    if (position_refused) {
+        answer_null_move("no position to search: the last position was refused");
+        return;
+    }
     legal_movegen();
     if (!search_moves.empty()) restrict_root_moves(search_moves);
     if (stp->last_move == stp->first_move) {
-        send("info string no legal moves");
-        send("bestmove 0000");
+        answer_null_move("no legal moves");
         return;
     }
-    leave_book_phase();
+    const bool from_book = leave_book_phase();
 
-    search_begin = Time();
     const int own_time = side == WHITE ? wtime : btime;
     const int own_inc = side == WHITE ? winc : binc;
     if (wtime >= 0) time_left[WHITE] = wtime;
     if (btime >= 0) time_left[BLACK] = btime;
     time_inc = own_inc / 1000;
-    if (movetime >= 0) budget = movetime > 30 ? movetime - 20 : movetime / 2 + 1;
-    else if (own_time >= 0) budget = uci_move_budget(own_time, own_inc, movestogo);
+    if (movetime >= 0)
+        budget = movetime > move_overhead ? movetime - move_overhead : movetime / 2;
+    else if (own_time >= 0) budget = uci_move_budget(own_time, own_inc, movestogo, move_overhead);
     else if (infinite || depth > 0 || nodes > 0) budget = -1;
     else budget = time_move * 1000;
-    ponder_mode = ponder;
-    infinite_mode = infinite;
     deadline = (budget >= 0 && !ponder && !infinite) ? search_begin + budget : -1;
     node_limit = nodes;
-    stop_requested = false;
     last_reported_move = -1;
+    info_sent = false;
+    count_tbhits = 0;
 
     // the allowance is kept by the poll above, to the millisecond
     time_allowed = 1000000;
@@ -628,26 +766,22 @@ static void command_go(const char* line)
     search_report_hook = nullptr;
     depth_allowed = saved_depth;
 
-    // in ponder and infinite mode the answer waits for "stop" or "ponderhit"
-    while ((ponder_mode || infinite_mode) && !stop_requested && input_in_use) {
-        std::string l;
-        if (!next_input_line(l, -1)) {
-            if (input_closed) stop_requested = true;
-            continue;
-        }
-        char word[32] = "";
-        sscanf(l.c_str(), "%31s", word);
-        if (!strcmp(word, "ponderhit")) break;
-        line_during_search(l);
-    }
-    ponder_mode = infinite_mode = false;
+    wait_for_stop();
 
     if (index < stp->first_move || index >= stp->last_move) index = stp->first_move;
     const uint32_t best = movelist[index];
-    send_info(full_depth + 1, val[index - stp->first_move], principal_variation);
-
     char best_text[8], ponder_text[8] = "";
     sprint_uci_move(best_text, best);
+    if (from_book) {
+        // no search ran: there is no depth, score or node count to tell
+        int elapsed = Time() - search_begin;
+        send("info string book move");
+        send("info time %d pv %s", elapsed > 0 ? elapsed : 0, best_text);
+        send("bestmove %s", best_text);
+        return;
+    }
+    send_info(full_depth + 1, val[index - stp->first_move], principal_variation, true);
+
     const uint32_t reply = principal_variation[0] == best ? principal_variation[1] : 0xFFFFFFFFu;
     if (reply != 0xFFFFFFFFu && playmove(best)) {
         if (!stp->moved_into_check) {
@@ -670,7 +804,9 @@ static void command_uci()
     send("option name Hash type spin default 16 min 1 max 1024");
     send("option name Ponder type check default false");
     send("option name OwnBook type check default false");
-    send("option name BookFile type string default book");
+    send("option name BookFile type string default %s", DEFAULT_BOOK_FILE);
+    send("option name Move Overhead type spin default %d min 0 max %d", DEFAULT_MOVE_OVERHEAD,
+         MAX_MOVE_OVERHEAD);
     send("option name TablebaseDir type string default %s", tablebase_dir[0] ? tablebase_dir : "<empty>");
     send("option name NullMove type check default %s", use_null ? "true" : "false");
     send("option name Clear Hash type button");

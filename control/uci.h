@@ -35,8 +35,10 @@ bool find_uci_move(const char* text, int& index);
 bool play_uci_moves(const char* moves, char* bad, int bad_size);
 
 // Milliseconds for one move from the GUI's clock: a fortieth of the time left
-// (or time left / moves to go), plus the increment, kept well inside the time
-// left. left and increment in milliseconds.
-int uci_move_budget(int left, int increment, int moves_to_go);
+// (or time left / moves to go) plus the increment, less the overhead every
+// move costs beside the search (the Move Overhead option), and never more
+// than a third of what is left after a safety margin that is a larger part
+// of a short clock; at least 1. left, increment and overhead in milliseconds.
+int uci_move_budget(int left, int increment, int moves_to_go, int overhead);
 
 #endif

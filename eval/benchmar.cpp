@@ -185,11 +185,21 @@ static void search_record(int number, const Bench_Record& rec, const char* label
                           Bench_Tally& t, bool* solved, double* answer_time)
 {
     legal_movegen();
+    // each key move with the text it was read from: a key that is no move of
+    // this position (a record that takes the keys of the one before may hold
+    // such keys) is said so and left out, without shifting the texts of the
+    // keys after it
     uint32_t keys[MAX_KEYS];
+    const char* key_texts[MAX_KEYS];
     int key_count = 0;
     for (int k = 0; k < rec.key_count; k++) {
         int index = stp->last_move;
-        if (ascii2move(rec.keys[k], index)) keys[key_count++] = movelist[index];
+        if (ascii2move(rec.keys[k], index)) {
+            key_texts[key_count] = rec.keys[k];
+            keys[key_count++] = movelist[index];
+        } else {
+            printf("the key %s is no move of this position \n", rec.keys[k]);
+        }
     }
     if (stp->last_move == stp->first_move) {
         printf("no legal moves \n");
@@ -208,7 +218,7 @@ static void search_record(int number, const Bench_Record& rec, const char* label
     for (int k = 0; k < key_count; k++) {
         printf(rec.avoid ? "the move to avoid is " : "the key is ");
         print_move(keys[k], "");
-        printf(" (%s) \n", rec.keys[k]);
+        printf(" (%s) \n", key_texts[k]);
     }
     if (label && label[0]) printf("id %s \n", label);
     printf("zolt plays ");

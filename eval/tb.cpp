@@ -141,6 +141,8 @@ void tablebase_forget()
     mapped_dir = tablebase_dir;
 }
 
+int64_t count_tbhits = 0;
+
 bool tablebase_probe(const char* name, int index, int owner, int to_move, int& value)
 {
     if (index < 0) return false;
@@ -149,6 +151,7 @@ bool tablebase_probe(const char* name, int index, int owner, int to_move, int& v
     const Mapped_Table& t = mapped_table(file);
     if (t.data == nullptr || (size_t)index >= t.size) return false;
     value = tablebase_decode(t.data[index], ad);
+    count_tbhits++;
     return true;
 }
 

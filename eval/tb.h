@@ -1,6 +1,8 @@
 #ifndef ZOLT_EVAL_TB_H
 #define ZOLT_EVAL_TB_H
 
+#include <cstdint>
+
 #include "position/board.h"
 
 // Exact values the search need not compute: the fifty-move rule, threefold
@@ -39,6 +41,9 @@ bool tablebase_exists();
 // tells those cases apart.
 int  tablebase_eval(const char* name, int index, int owner, int to_move);
 bool tablebase_probe(const char* name, int index, int owner, int to_move, int& value);
+// Probes that found their position (the engine protocol reports them and
+// clears the count before a search).
+extern int64_t count_tbhits;
 
 // Drops the files read so far (they are read through memory maps kept from
 // one probe to the next); the search calls it before it starts.

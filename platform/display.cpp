@@ -1,5 +1,7 @@
 #include "platform/display.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/backend.h"
@@ -21,6 +23,18 @@ void display_use_headless(const char* events_file, const char* screenshot_file) 
 bool display_is_headless() { return headless; }
 
 const char* display_screenshot_file() { return has_screenshot ? screenshot_path.c_str() : nullptr; }
+
+static int screenshot_failures = 0;
+
+void display_screenshot_failed(const char* path, int error_number) {
+    screenshot_failures++;
+    if (error_number != 0)
+        fprintf(stderr, "error: cannot write the screenshot %s: %s \n", path, strerror(error_number));
+    else
+        fprintf(stderr, "error: cannot write the screenshot %s \n", path);
+}
+
+int display_screenshot_failures() { return screenshot_failures; }
 
 bool display_open() {
     if (headless) return headless_open(has_events ? events_path.c_str() : nullptr);

@@ -35,6 +35,11 @@ struct Display_Event {
 void  display_use_headless(const char* events_file, const char* screenshot_file);
 bool  display_is_headless();
 const char* display_screenshot_file();   // nullptr when none was asked for
+// A screenshot (the closing one or a script's "shot") could not be written:
+// says so on standard error with the reason, and counts it; the program then
+// ends with a status that is not 0.
+void  display_screenshot_failed(const char* path, int error_number);
+int   display_screenshot_failures();
 
 // The backend operations.
 bool  display_open();                    // false with display_error() set

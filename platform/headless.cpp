@@ -1,6 +1,7 @@
 #include "platform/headless.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -276,6 +277,7 @@ bool headless_load_script(const char* path, char* error, int error_size) {
     char line[1024];
     int number = 0;
     bool ok = true;
+    errno = 0;
     while (ok && fgets(line, sizeof line, file)) {
         number++;
         char why[200];
@@ -284,6 +286,13 @@ bool headless_load_script(const char* path, char* error, int error_size) {
             set_error(error, error_size, message);
             ok = false;
         }
+    }
+    // a folder opens like a file but cannot be read: not an empty script
+    if (ok && ferror(file)) {
+        snprintf(message, sizeof message, "cannot read the events file %s: %s", path,
+                 strerror(errno ? errno : EIO));
+        set_error(error, error_size, message);
+        ok = false;
     }
     fclose(file);
     return ok;
@@ -334,19 +343,22 @@ void headless_tone(int hz, int ms) { tones.push_back(Headless_Tone{hz, ms, clock
 
 static void save_shot(const std::string& file) {
     if (!live_frame || !live_palette) return;
-    if (png_write_indexed(file.c_str(), *live_frame, *live_palette)) {
-        shots++;
-    } else {
-        fprintf(stderr, "warning: cannot write the screenshot %s \n", file.c_str());
-    }
+    errno = 0;
+    if (png_write_indexed(file.c_str(), *live_frame, *live_palette)) shots++;
+    else display_screenshot_failed(file.c_str(), errno);
 }
 
 // Hands out the head of the queue when it is due (or at once when waiting):
-// shots on the way are taken, the end of the queue is a quit in script mode.
+// shots on the way are taken, the end of the queue is a quit in script mode,
+// due when the script's last wait is over.
 static bool take(Display_Event& event, bool waiting) {
     for (;;) {
         if (queue.empty()) {
             if (!script_mode && !waiting) return false;
+            if (script_mode && due_base > clock_ms()) {
+                if (!waiting) return false;
+                if (due_base > virtual_ms) virtual_ms = due_base;
+            }
             event = make_event(DE_QUIT);
             return true;
         }

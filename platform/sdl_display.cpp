@@ -1,5 +1,8 @@
 #include "platform/sdl_display.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -290,26 +293,51 @@ void window_wait(Display_Event& event) {
     }
 }
 
+// The sound libraries under SDL (ALSA above all) report a missing device on
+// standard error themselves, in several lines of their own. While the device
+// is looked for, standard error goes nowhere; the program then says in one
+// line of its own what SDL found.
+static int silence_stderr() {
+    fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int nowhere = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) close(nowhere);
+    return saved;
+}
+
+static void restore_stderr(int saved) {
+    if (saved < 0) return;
+    fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+}
+
 // Sound: the audio device is opened at the first beep; without one the
-// program runs on silently.
+// program says so once and runs on silently.
 static bool open_audio() {
     if (audio_tried) return audio != 0;
     audio_tried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    int saved = silence_stderr();
+    bool ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (ready) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audio) audio_rate = have.freq;
+    }
+    restore_stderr(saved);
+    if (!ready) {
         fprintf(stderr, "warning: no sound (%s), beeps are off \n", SDL_GetError());
         return false;
     }
-    SDL_AudioSpec want{}, have{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!audio) {
         fprintf(stderr, "warning: no sound device (%s), beeps are off \n", SDL_GetError());
         return false;
     }
-    audio_rate = have.freq;
     SDL_PauseAudioDevice(audio, 0);
     return true;
 }

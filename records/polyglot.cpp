@@ -234,32 +234,80 @@ static int kind_of(int code) {
   return 5;
 }
 
+static uint64_t piece_key(int code, int colour, int sq) {
+  return random64[64 * (2 * kind_of(code) + (colour == WHITE ? 1 : 0)) + 8 * rank_of(sq) + file_of(sq)];
+}
+
+// The castling keys of the program's rights (1 White long, 2 White short,
+// 4 Black long, 8 Black short).
+static uint64_t castle_key(int rights) {
+  uint64_t key = 0;
+  if (rights & 2) key ^= random64[RANDOM_CASTLE + 0];
+  if (rights & 1) key ^= random64[RANDOM_CASTLE + 1];
+  if (rights & 8) key ^= random64[RANDOM_CASTLE + 2];
+  if (rights & 4) key ^= random64[RANDOM_CASTLE + 3];
+  return key;
+}
+
+// The en-passant key of the pawn on ep that has just advanced two squares:
+// counted only when a pawn of the side `taker` stands beside it.
+static uint64_t en_passant_key(int ep, int taker) {
+  if (ep == NO_SQUARE) return 0;
+  for (int d = -1; d <= 1; d += 2) {
+    const int s = ep + d;
+    if (on_board(s) && board[s] == PAWN && bb_test(stp->occupied[taker], s))
+      return random64[RANDOM_EN_PASSANT + file_of(ep)];
+  }
+  return 0;
+}
+
 uint64_t polyglot_key() {
   uint64_t key = 0;
   for (int sq = 0; sq < 128; sq++) {
     if (!on_board(sq) || !board[sq]) continue;
-    int white = bb_test(stp->occupied[WHITE], sq) ? 1 : 0;
-    int piece = 2 * kind_of(board[sq]) + white;
-    key ^= random64[64 * piece + 8 * rank_of(sq) + file_of(sq)];
+    key ^= piece_key(board[sq], bb_test(stp->occupied[WHITE], sq) ? WHITE : BLACK, sq);
   }
-  // program rights: 1 White long, 2 White short, 4 Black long, 8 Black short
-  if (stp->castle & 2) key ^= random64[RANDOM_CASTLE + 0];
-  if (stp->castle & 1) key ^= random64[RANDOM_CASTLE + 1];
-  if (stp->castle & 8) key ^= random64[RANDOM_CASTLE + 2];
-  if (stp->castle & 4) key ^= random64[RANDOM_CASTLE + 3];
-  // the pawn that has just advanced two squares, when a pawn of the side to
-  // move stands beside it
-  int ep = stp->ep_sq;
-  if (ep != NO_SQUARE) {
-    bool beside = false;
-    for (int d = -1; d <= 1; d += 2) {
-      int s = ep + d;
-      if (on_board(s) && board[s] == PAWN && bb_test(stp->occupied[side], s)) beside = true;
-    }
-    if (beside) key ^= random64[RANDOM_EN_PASSANT + file_of(ep)];
-  }
+  key ^= castle_key(stp->castle);
+  key ^= en_passant_key(stp->ep_sq, side);
   if (side == WHITE) key ^= random64[RANDOM_TURN];
   return key;
+}
+
+// The castling right tied to a rook's home corner.
+static int corner_right(int sq) {
+  return sq == 0 ? 1 : sq == 7 ? 2 : sq == 112 ? 4 : sq == 119 ? 8 : 0;
+}
+
+uint64_t polyglot_key_after(uint64_t key, uint32_t move) {
+  const int s = side, o = side ^ 1;
+  const int from = move_from(move), to = move_to(move);
+  const int moving = board[from], captured = board[to];
+  const int promoted = promotion_piece(move);
+  key ^= piece_key(moving, s, from) ^ piece_key(promoted ? promoted : moving, s, to);
+  if (captured) key ^= piece_key(captured, o, to);
+  if (moving == PAWN && file_of(from) != file_of(to) && !captured)
+    key ^= piece_key(PAWN, o, (from & 0x70) | (to & 7));  // en passant
+  if (is_castling(move)) {
+    const bool queen_side = file_of(to) == 2;
+    key ^= piece_key(ROOK, s, first_row[s] + (queen_side ? 0 : 7)) ^
+           piece_key(ROOK, s, first_row[s] + (queen_side ? 3 : 5));
+  }
+  // the rights lost as the move makes them lost: the king's own, a rook
+  // leaving its corner, a man taken on an enemy corner
+  int rights = stp->castle;
+  const int own_a = first_row[s], own_h = first_row[s] + 7;
+  const int enemy_a = first_row[o], enemy_h = first_row[o] + 7;
+  int lost = 0;
+  if (moving == KING) lost |= s == WHITE ? 3 : 12;
+  if (moving != KING || captured) {
+    if (from == own_a || from == own_h) lost |= corner_right(from);
+    if (to == enemy_a || to == enemy_h) lost |= corner_right(to);
+  }
+  key ^= castle_key(rights) ^ castle_key(rights & ~lost);
+  // the en-passant file: the old one goes, a pawn's double step may bring one
+  key ^= en_passant_key(stp->ep_sq, s);
+  if (moving == PAWN && ((to - from) & 0x3F) == 0x20) key ^= en_passant_key(to, o);
+  return key ^ random64[RANDOM_TURN];
 }
 
 uint16_t polyglot_move(uint32_t move) {
@@ -322,31 +370,70 @@ static uint32_t find_book_move(uint16_t pm) {
 struct Import_Walk {
   std::vector<Bin_Entry> entries;
   std::unordered_set<uint64_t> expanded;
-  long added;
+  long added;  // book moves taken
+  // The keys of the file, open-addressed (a power of two of slots, 0 for
+  // empty), for the question asked of every legal move the walk meets.
+  std::vector<uint64_t> keys;
+  bool zero_key;  // the file holds the key 0
 };
 
+static void index_keys(Import_Walk& w) {
+  size_t slots = 16;
+  while (slots < 2 * w.entries.size()) slots *= 2;
+  w.keys.assign(slots, 0);
+  w.zero_key = false;
+  for (const Bin_Entry& e : w.entries) {
+    if (e.key == 0) {
+      w.zero_key = true;
+      continue;
+    }
+    size_t i = (size_t)(e.key ^ e.key >> 29) & (slots - 1);
+    while (w.keys[i] != 0 && w.keys[i] != e.key) i = (i + 1) & (slots - 1);
+    w.keys[i] = e.key;
+  }
+}
+
+// Whether the file holds entries for the position with this key.
+static bool has_entries(const Import_Walk& w, uint64_t key) {
+  if (key == 0) return w.zero_key;
+  const size_t mask = w.keys.size() - 1;
+  for (size_t i = (size_t)(key ^ key >> 29) & mask;; i = (i + 1) & mask) {
+    if (w.keys[i] == key) return true;
+    if (w.keys[i] == 0) return false;
+  }
+}
+
+// Walks the legal moves of the current position. A book move (an entry of
+// the position with a weight) gives the position it reaches that weight and
+// is followed. A move outside the book is followed when the position it
+// reaches has entries of its own: a book made from games keeps the moves of
+// one side only where the other lost (polyglot make-book leaves out the
+// losing side's moves), and the book goes on behind such a move. That
+// position enters the table with a count of 0, which makes no book move of
+// the move but keeps the position for the export's walk.
 static void import_walk(Import_Walk& w, int depth) {
-  uint64_t key = polyglot_key();
+  const uint64_t key = polyglot_key();
   if (depth >= MAX_WALK_PLIES || !w.expanded.insert(key).second) return;
-  Bin_Entry probe{key, 0, 0xFFFF, 0};
-  auto it = std::lower_bound(w.entries.begin(), w.entries.end(), probe, entry_less);
-  if (it == w.entries.end() || it->key != key) return;
   legal_movegen();
-  std::vector<uint32_t> moves;
-  std::vector<uint16_t> weights;
-  for (; it != w.entries.end() && it->key == key; ++it) {
+  const std::vector<uint32_t> moves(movelist + stp->first_move, movelist + stp->last_move);
+  std::vector<uint16_t> weights(moves.size(), 0);
+  const Bin_Entry probe{key, 0, 0xFFFF, 0};
+  for (auto it = std::lower_bound(w.entries.begin(), w.entries.end(), probe, entry_less);
+       it != w.entries.end() && it->key == key; ++it) {
     if (it->weight == 0) continue;
-    uint32_t m = find_book_move(it->move);
-    if (!m) continue;
-    moves.push_back(m);
-    weights.push_back(it->weight);
+    const uint32_t m = find_book_move(it->move);
+    for (size_t i = 0; m && i < moves.size(); i++)
+      if (moves[i] == m && weights[i] < it->weight) weights[i] = it->weight;
   }
   for (size_t i = 0; i < moves.size(); i++) {
+    // most moves lead nowhere in the book: they are not made to find that out
+    const bool book_move = weights[i] > 0;
+    if (!book_move && !has_entries(w, polyglot_key_after(key, moves[i]))) continue;
     if (!playmove(moves[i])) continue;
     book_hash.grow_if_full();
     bool found;
     Book_Entry* e = book_hash.address_w(stp->pos_key, found);
-    if (e) {
+    if (e && book_move) {
       if (e->count < weights[i]) e->count = weights[i];
       w.added++;
     }
@@ -394,14 +481,22 @@ bool polyglot_import(const char* name) {
     delete w;
     return false;
   }
-  size_t want = w->entries.size() + w->entries.size() / 4;
+  // room for the positions behind moves outside the book too
+  size_t want = w->entries.size() + w->entries.size() / 2 + 16;
   if (book_hash_size > (int)want) want = (size_t)book_hash_size;
   book_hash.make((int)want);
   w->added = 0;
+  index_keys(*w);
   setup_start_position();
   import_walk(*w, 0);
+  // the positions only reached by moves outside the book kept a count of 0
+  long bridged = 0;
+  for (uint32_t i = 0; i < book_hash.size; i++)
+    if (book_hash.table[i].count == 0 && (book_hash.table[i].key[0] || book_hash.table[i].key[1]))
+      bridged++;
   printf("%ld book moves of %d entries imported, %d positions \n", w->added,
          (int)w->entries.size(), (int)book_hash.used);
+  if (bridged > 0) printf("%ld of them reached by moves outside the book only \n", bridged);
   snapshot_restore(*s);
   delete s;
   delete w;
@@ -424,9 +519,12 @@ static void export_walk(Export_Walk& w, int depth) {
     if (!playmove(m)) continue;
     bool found;
     Book_Entry* e = book_hash.address_r(stp->pos_key, found);
-    if (found && e && e->count > 0) {
-      // the count rides in the learn field until the weights are scaled
-      w.entries.push_back(Bin_Entry{key, pm, 0, e->count});
+    if (found && e) {
+      // the count rides in the learn field until the weights are scaled; a
+      // position with a count of 0 has no entry for the move, but the book
+      // may go on behind it (an imported book whose moves of one side were
+      // left out)
+      if (e->count > 0) w.entries.push_back(Bin_Entry{key, pm, 0, e->count});
       export_walk(w, depth + 1);
     }
     undomove();

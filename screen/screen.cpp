@@ -186,29 +186,43 @@ void plot_playerwindow()
     if (the_board->size != 0) the_board->show_side_to_move();
 }
 
-// Plies the move list shows: 24 with White to move, 23 with Black, at most
-// the plies played.
-static int notation_count()
-{
-    int count = side == WHITE ? 24 : 23;
-    return count < ply ? count : ply;
+// The move list numbers its rows from the game's own start: the position at
+// ply 0 has a full-move number and a side to move (a game set up with Black
+// to move starts in Black's column), and every ply after it has its place.
+// A place counts half-moves from White's move of that first full move:
+// place / 2 is the row of moves (pair), place % 2 the column (0 White, 1 Black).
+static const int NOTATION_ROWS = 12;
+
+static int first_place() { return side ^ (ply & 1); }   // the mover at ply 0: 1 for Black
+static int place_of(int c) { return c + first_place(); }
+
+// The pair shown in the top row: the last twelve pairs are shown, the most
+// recent at the bottom.
+static int top_pair() {
+    int last = ply > 0 ? place_of(ply - 1) / 2 : 0;
+    return last >= NOTATION_ROWS ? last - (NOTATION_ROWS - 1) : 0;
 }
 
 void plot_notation()
 {
     notwindow.clear();
-    int count = notation_count();
-    for (int i = 1; i <= count; i++) {
-        int c = ply - i;
+    if (ply == 0) return;
+    const int top = top_pair();
+    const int first_number = ply_offset / 2 + 1;   // the full-move number at ply 0
+    for (int c = top * 2 - first_place(); c < ply; c++) {
+        if (c < 0) {
+            // Black moved first: White's place in the first row stays empty
+            notwindow.text(0, 0, "...", black);
+            continue;
+        }
         char buf[16];
         sprint_move(buf, stack[c].move_played);
-        int row = (count - i) / 2;
-        // the side that made the move: the side to move flips every ply
-        bool white_move = (side ^ ((ply - c) & 1)) == WHITE;
+        int row = place_of(c) / 2 - top;
+        bool white_move = place_of(c) % 2 == 0;
         notwindow.text(white_move ? 0 : 8, row, buf, black);
-        if (white_move) {
+        if (white_move || c == 0) {
             char number[16];
-            std::snprintf(number, sizeof number, "%2d", (c + ply_offset) / 2 + 1);
+            std::snprintf(number, sizeof number, "%2d", first_number + place_of(c) / 2);
             notwindow.text(5, row, number, black);
         }
     }
@@ -218,10 +232,11 @@ int do_notwindow(bool right_button)
 {
     int column, row;
     notwindow.p2c(TG_mouse_x(), TG_mouse_y(), column, row);
-    int count = notation_count();
-    int k = ply - count + 2 * row + (column > 6 ? 1 : 0);
+    // the ply of the clicked move
+    int k = 2 * (top_pair() + row) + (column > 6 ? 1 : 0) - first_place();
     if (!right_button) k++;
     if (k > ply) k = ply;
+    if (k < 0) k = 0;
     return ply - k;
 }
 

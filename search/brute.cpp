@@ -33,6 +33,8 @@ int      full_depth = 0;
 bool     stop_thinking = false;
 bool     allow_stop_thinking = false;
 int      clock_nodes = 0;
+bool     pointer_on_menu_band = false;
+bool     stopped_for_menu = false;
 unsigned char computer_side = 0;
 bool     pondering = false;
 uint32_t pondered_move0 = NO_MOVE;
@@ -223,6 +225,7 @@ void brute_force_search(int& index, uint32_t preferred)
     clock_nodes = 0;
     stop_thinking = false;
     allow_stop_thinking = true;
+    stopped_for_menu = false;
     const int first = stp->first_move;
     int n = stp->last_move - first;
     if (n > MAX_ROOT) n = MAX_ROOT;

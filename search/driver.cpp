@@ -77,7 +77,7 @@ int after_search(int depth, int a, int b, unsigned char& result_bound)
         result_bound = LOWER_BOUND;
     } else {
         result_bound = EXACT;
-        if (v < a) std::fprintf(search_output(), "with a nice surprize ");
+        if (v < a) std::fprintf(search_output(), "with a nice surprize \n");
     }
     return v;
 }

@@ -56,15 +56,28 @@ static void poll_devices()
             draw_time(time_left[computer_side] - (Time() - time_start), computer_side != 0, false);
         TG_mouse_event(1);
         if (TG_mouse_left_down()) stop_thinking = true;
-        if (TG_mouse_y() <= 15) stop_thinking = true;
-        if (TG_key_pressed()) {
-            const int key = TG_key();
-            if (key == ' ') stop_thinking = true;
-            if (key == 27) {
-                stop_thinking = true;
-                if (search_escape_hook != nullptr) search_escape_hook(computer_side == WHITE);
-            }
+        // The pointer coming onto the menu bar stops the search once, so that
+        // the menu can open; resting there stops no later search, which
+        // would otherwise end at its first poll, move after move. Menus that
+        // open on a click wait for the click, which stops the search anyway.
+        const bool on_band = TG_mouse_y() <= 15;
+        if (on_band && !pointer_on_menu_band && !use_click_menu) {
+            stop_thinking = true;
+            stopped_for_menu = true;
         }
+        pointer_on_menu_band = on_band;
+        // The latch keeps the first key pressed for the main loop; a space or
+        // an Escape pressed after another key acts all the same.
+        const int latched = TG_key_pressed() ? TG_key() : 0;
+        const int now = mouse_event.key;
+        if (latched == ' ' || now == ' ') stop_thinking = true;
+        if (latched == 27 || now == TG_KEY_ESCAPE) {
+            stop_thinking = true;
+            if (search_escape_hook != nullptr) search_escape_hook(computer_side == WHITE);
+        }
+        // the input has ended (the window closed, the script ran out): no key
+        // or click can come any more to stop the search
+        if (TG_quit_requested) stop_thinking = true;
     }
     if (search_input_hook != nullptr && search_input_hook()) stop_thinking = true;
 }

@@ -29,11 +29,18 @@ int CPU_Time() { return Time(); }
 bool out_of_time() { return Time() - time_start >= time_allowed * 1000; }
 
 // A fortieth of the remaining time in whole seconds plus the increment; an
-// allowance of 0 becomes the increment plus one second.
+// allowance of 0 becomes the increment plus one second. A clock close to its
+// end keeps half of what is left as a safety margin: the increment comes
+// only after the move, and the move has to come back (the search finishes
+// the iteration it is in) before the clock runs out, so the allowance is
+// never more than half of the time left (0 s, the first iteration only,
+// below two seconds).
 void set_allowed_time() {
     if (use_clock) {
         time_allowed = time_left[side] / 40000 + time_inc;
         if (time_allowed == 0) time_allowed = time_inc + 1;
+        if (time_left[side] >= 0 && (int64_t)time_allowed * 2000 > time_left[side])
+            time_allowed = time_left[side] / 2000;
     } else {
         time_allowed = time_move;
     }

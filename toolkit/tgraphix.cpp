@@ -1,5 +1,6 @@
 #include "toolkit/tgraphix.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -147,8 +148,10 @@ void TG_end() {
     is_open = false;
     display_show_pointer(false);
     const char* shot = display_screenshot_file();
-    if (shot && screen && !png_write_indexed(shot, *screen, palette))
-        fprintf(stderr, "warning: cannot write the screenshot %s \n", shot);
+    if (shot && screen) {
+        errno = 0;
+        if (!png_write_indexed(shot, *screen, palette)) display_screenshot_failed(shot, errno);
+    }
     font_destroy(gf0);
     font_destroy(gf1);
     gf0 = gf1 = nullptr;

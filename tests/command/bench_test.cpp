@@ -62,6 +62,19 @@ TEST_F(Bench, RecordFileKeysCarryOverAndGridStartsAtTheFirstRecord)
     EXPECT_NE(out.find("\n            " "  0   0 \n"), std::string::npos) << out;
 }
 
+// A record that takes the keys of the one before: each key move is shown
+// with its own text, and a key that is no move of the position is said so.
+TEST_F(Bench, InheritedKeysShowTheirOwnTexts)
+{
+    const std::string out = run("bm " + data("inherit.txt") + " 0 2 1");
+    EXPECT_EQ(count(out, "right \n"), 2) << out;
+    EXPECT_NE(out.find("the key Ra8# is no move of this position \nthe key is Qh5xf7 (Qxf7#) \n"),
+              std::string::npos) << out;
+    EXPECT_NE(out.find("the key Qxf7# is no move of this position \nthe key is Ra1-a8 (Ra8#) \n"),
+              std::string::npos) << out;
+    EXPECT_EQ(out.find("Ra1-a8 (Qxf7#)"), std::string::npos) << out;
+}
+
 TEST_F(Bench, ShortFileEndsAtItsEndAndTheGridShowsTheRest)
 {
     const std::string out = run("bm " + data("suite.epd") + " 0 12 1");

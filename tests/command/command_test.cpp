@@ -11,6 +11,7 @@
 #include "control/rand.h"
 #include "eval/pawns.h"
 #include "eval/tb.h"
+#include "platform/clock.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/setup.h"
@@ -372,8 +373,39 @@ TEST_F(Command, PerftCountsTheInitialPosition)
     EXPECT_NE(out.find("e2e4 600\n"), std::string::npos);
     EXPECT_NE(out.find("nodes 8902\n"), std::string::npos);
     EXPECT_NE(out.find("nodes per second"), std::string::npos);
+    // depth 0 counts the position itself, and no speed is made up for it
+    EXPECT_EQ(run("perft 0"), "nodes 1\n");
     EXPECT_NE(run("perft 13").find("warning: "), std::string::npos);
     EXPECT_NE(run("perft").find("warning: "), std::string::npos);
+}
+
+// With pondering on, the console tells the computer's move with the depth and
+// time of the search that chose it (stopped by its second), not those of the
+// pondering search after it (which runs on the user's time).
+TEST_F(Command, ComputerMoveIsToldWithTheFiguresOfItsOwnSearch)
+{
+    do_command("set ponder on");
+    do_command("set d 5");
+    clock_manual_use(clock_monotonic_ms());
+    // the chosen move's search sees its second pass; the pondering search
+    // sees no time pass at all and runs to the depth limit
+    search_input_hook = [] {
+        if (!pondering) clock_manual_advance(700);
+        return false;
+    };
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(console_line("play\n"));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    search_input_hook = nullptr;
+    clock_set_source(nullptr);
+    EXPECT_EQ(ply, 1);
+    char move[16] = "";
+    int depth = 0;
+    double seconds = 0;
+    ASSERT_EQ(sscanf(out.c_str(), "zolt plays %15s (depth %d, %lf s)", move, &depth, &seconds), 3)
+        << out;
+    EXPECT_GE(seconds, 1.0) << out;
+    EXPECT_LT(depth, 5) << out;
 }
 
 TEST_F(Command, CorrectPrintsOnlyItsFinalLine)
@@ -396,6 +428,10 @@ TEST(FenMoveNumbers, StandardAndOwnForms)
         {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 30", true, 59},
         {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 30", true, 58},
         {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 30", false, 29},
+        // move number 0 is taken as 1, in both forms
+        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 0", true, 0},
+        {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 0", true, 1},
+        {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 0", false, 0},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(setup_fen_line(c.line, nullptr, 0, c.standard)) << c.line;

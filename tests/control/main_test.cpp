@@ -69,6 +69,11 @@ TEST(Clock, AllowedTimeRule) {
         {true, 30000, 0, 1},    // half a minute, no increment: 0 becomes 1
         {true, 39999, 3, 3},    // just under 40 s with 3 s increment
         {true, -50000, 0, -1},  // overdrawn clock: negative allowance
+        // a clock close to its end keeps half of what is left
+        {true, 1500, 2, 0},     // the increment comes only after the move
+        {true, 1500, 0, 0},
+        {true, 3000, 0, 1},
+        {true, 5000, 3, 2},
         {false, 300000, 5, 7},  // without a clock: time_move
     };
     for (const Case& c : cases) {

@@ -155,3 +155,27 @@ TEST(ScriptRun, WaitsDelayEventsOnTheVirtualClock) {
     EXPECT_LE(headless_clock() - before, 1010);
     TG_end();
 }
+
+// A wait at the end of a script lets the program go on (think, animate) for
+// that long before the input ends; polls meanwhile find nothing.
+TEST(ScriptRun, TheInputEndsAfterTheLastWait) {
+    const char* name = "script_last_wait.events";
+    FILE* f = fopen(name, "w");
+    ASSERT_NE(f, nullptr);
+    fputs("key x\nwait 1000\n", f);
+    fclose(f);
+    display_use_headless(name, nullptr);
+    int64_t start = headless_clock();   // the script is read when the layer opens
+    TG_begin();
+    TG_mouse_event(0);
+    EXPECT_EQ(TG_key_int(), 'x');
+    while (headless_clock() - start < 950) {
+        TG_mouse_event(1);
+        ASSERT_FALSE(TG_quit_requested);
+    }
+    TG_mouse_event(0);   // waiting jumps to the end
+    EXPECT_TRUE(TG_quit_requested);
+    EXPECT_GE(headless_clock() - start, 1000);
+    TG_end();
+    remove(name);
+}

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/keys.h"
@@ -126,6 +130,28 @@ TEST(SdlWindow, OpensPresentsAndReadsPushedEvents) {
     window_tone(500, 20);
     window_close();
     frame_destroy(f);
+}
+
+// No sound device: the ALSA driver forced, with a configuration that knows no
+// device. The library's own error lines stay away; the program's one warning
+// is all that the beeps print, once.
+TEST(SdlWindow, NoSoundDeviceGivesOneLineOnly) {
+    char config[] = "/tmp/zolt_alsa_XXXXXX";
+    int fd = mkstemp(config);
+    ASSERT_GE(fd, 0);
+    close(fd);   // an empty configuration: no "default" device
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CONFIG_PATH", config, 1);
+    ASSERT_TRUE(window_open()) << window_error();
+    testing::internal::CaptureStderr();
+    window_tone(500, 20);
+    window_tone(1000, 20);
+    std::string said = testing::internal::GetCapturedStderr();
+    window_close();
+    unlink(config);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("warning: no sound", 0), 0u) << said;
 }
 
 TEST(SdlWindow, FailureToOpenIsReported) {

@@ -9,6 +9,7 @@
 #include "position/board.h"
 #include "position/move.h"
 #include "position/movegen.h"
+#include "position/playmove.h"
 #include "position/setup.h"
 #include "program_fixture.h"
 #include "records/pgn.h"
@@ -299,4 +300,76 @@ TEST_F(Game, AnnotatingDoesNotChargeThePlayersClock) {
     int used = Time() - time_start;
     EXPECT_GT(used, 12000);
     EXPECT_LT(used, 19000);
+}
+
+// Iteration results of full searches (five iterations) made while the
+// pointer was over the menu bar.
+static int full_searches_on_the_bar = 0;
+static void note_report(int depth, char marker, int) {
+    if (marker == ' ' && depth == 5 && TG_mouse_y() <= 15) full_searches_on_the_bar++;
+}
+
+// Computer - Computer with the pointer brought onto the menu bar: the search
+// stops once and the menu opens (at once, or with menus that open on a click,
+// on a click on the bar); closed with Escape, the pointer resting on the bar
+// stops no later search (each still reaches its full depth), and a hot key
+// pressed while the computer thinks is acted on: Ctrl+Q quits.
+TEST_F(Game, ComputerComputerOpensTheMenuOnceAndTakesHotKeys) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        std::string choose;   // Game / Computer - Computer
+        const char* open;
+    } cases[] = {
+        {"hover", "", game_menu(10), "move 62 5\n"},
+        {"click", "set click_menu on\n", "click 62 8\nwait 20\nmove 70 185\nclick 70 185\nwait 20\n",
+         "move 62 5\nwait 2000\nclick 62 8\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("zolt.set", std::string("set language english\nset d 5\n") + c.settings);
+        std::string s = "wait 10\nkey a\nwait 10\n" + c.choose + "wait 2000\n" + c.open +
+                        "wait 100\nshot menu.png\nkey escape\nwait 100\nshot closed.png\n" +
+                        "wait 5000\nkey ctrl+q\nwait 5000\nshot late.png\nwait 10\n";
+        script(s.c_str());
+        full_searches_on_the_bar = 0;
+        search_report_hook = note_report;
+        main_graphics();
+        search_report_hook = nullptr;
+        EXPECT_TRUE(quit);                   // by Ctrl+Q, not by the end of the script
+        EXPECT_GT(headless_pending(), 0);
+        EXPECT_GT(full_searches_on_the_bar, 0);
+        EXPECT_EQ(player_type[WHITE], 1);    // still Computer - Computer
+        EXPECT_EQ(player_type[BLACK], 1);
+        // the Game block was open below the bar, and closed again
+        EXPECT_GT(shot_difference("menu.png", "closed.png", 40, 16, 200, 200), 0);
+        quit = false;
+        headless_clear();
+    }
+}
+
+// A game as long as the program can keep: when the computer's move cannot be
+// played any more, both players become human (the computers do not search
+// the same position again and again), and the warning comes once.
+TEST_F(Game, ComputerComputerStopsWhenTheGameIsTooLong) {
+    write_file("zolt.set", "set language english\nset d 3\n");
+    const char* shuffle[4] = {"Nf3", "Nf6", "Ng1", "Ng8"};
+    std::string moves;
+    for (int i = 0; i < GAME_PLY_LIMIT - 1; i++) {
+        if (i % 2 == 0) moves += std::to_string(i / 2 + 1) + ". ";
+        moves += std::string(shuffle[i % 4]) + " ";
+    }
+    write_file("zolt.pos", "; 60000 60000 \n[Event \"long\"]\n\n" + moves + "*\n");
+    std::string s = "wait 10\nkey a\nwait 10\n" + game_menu(10) + "wait 3000\nkey ctrl+q\nwait 10\n";
+    script(s.c_str());
+    testing::internal::CaptureStdout();
+    main_graphics();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(ply, GAME_PLY_LIMIT - 1);
+    EXPECT_EQ(player_type[WHITE], 0);
+    EXPECT_EQ(player_type[BLACK], 0);
+    size_t first = out.find("the game is too long");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find("the game is too long", first + 1), std::string::npos) << out;
 }

@@ -8,6 +8,8 @@
 #include "position/board.h"
 #include "program_fixture.h"
 #include "records/pgn.h"
+#include "screen/board.h"
+#include "screen/colors.h"
 #include "search/time.h"
 
 using MainLoop = ProgramTest;
@@ -126,4 +128,51 @@ TEST_F(MainLoop, ClocksStopWhenTheGameIsOver) {
     EXPECT_TRUE(quit);
     EXPECT_LT(Time() - time_start, 1000);
     EXPECT_EQ(shot_difference("over.png", "later.png"), 0);
+}
+
+// Frame pixels (the three outlines along the top edge) of a square of the
+// normal board in a screenshot that show the text colour.
+static int framed_pixels(const char* shot, const char* square_name) {
+    Palette palette;
+    Frame* f = png_read_indexed(shot, &palette);
+    if (!f) return -1;
+    int x0 = 96 + 40 * (square_name[0] - 'a'), y0 = 26 + 40 * (7 - (square_name[1] - '1'));
+    int n = 0;
+    for (int i = 0; i < 3; i++)
+        for (int x = x0 + i; x < x0 + 40 - i; x++) n += f->pixels[(y0 + i) * f->width + x] == color_text;
+    frame_destroy(f);
+    return n;
+}
+
+// A move replayed with the right arrow (also with Ctrl or Alt) is framed as
+// the computer's move is, and the frame stays on the next turns of the loop
+// until the pointer moves.
+TEST_F(MainLoop, ReplayedMoveIsFramedUntilThePointerMoves) {
+    struct Case {
+        const char* name;
+        const char* steps;
+    } cases[] = {
+        {"right", "key left\nwait 10\nkey right\n"},
+        {"ctrl+right", "key alt+left\nwait 10\nkey ctrl+right\n"},
+        {"alt+right", "key left\nwait 10\nkey left\nwait 10\nkey alt+right\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("zolt.set", quiet_settings);
+        write_file("zolt.pos", "; 60000 60000 \n[Event \"replay\"]\n\n1. e4 e5 2. Nf3 *\n");
+        std::string s = std::string("wait 10\nkey a\nwait 10\n") + c.steps +
+                        "wait 100\nshot framed.png\nmove 600 440\nwait 10\nshot moved.png\nquit\n";
+        script(s.c_str());
+        main_graphics();
+        EXPECT_EQ(ply, 3);
+        // 2. Nf3: g1 and f3 framed (40 + 38 + 36 pixels along each top edge)
+        EXPECT_EQ(framed_pixels("framed.png", "g1"), 114);
+        EXPECT_EQ(framed_pixels("framed.png", "f3"), 114);
+        EXPECT_EQ(framed_pixels("framed.png", "e4"), 0);
+        EXPECT_EQ(framed_pixels("moved.png", "g1"), 0);
+        EXPECT_EQ(framed_pixels("moved.png", "f3"), 0);
+        EXPECT_FALSE(the_board->accent_on);
+        quit = false;
+        headless_clear();
+    }
 }

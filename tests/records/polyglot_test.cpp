@@ -1,4 +1,5 @@
 // Polyglot ".bin" books: the key scheme, the move encoding, and round trips.
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -49,6 +50,107 @@ TEST_F(Records, PolyglotMoveEncoding) {
   ASSERT_TRUE(standard_fen2board("7k/P7/8/8/8/8/8/K7 w - - 0 1"));
   EXPECT_EQ(polyglot_move(move_of("a8=N")), 0 | 7 << 3 | 0 << 6 | 6 << 9 | 1 << 12);
   EXPECT_EQ(polyglot_move(move_of("a8=Q")), 0 | 7 << 3 | 0 << 6 | 6 << 9 | 4 << 12);
+}
+
+// The key of the position after a move, told without making the move, is
+// the key of that position: over random games from positions with castling
+// rights, en-passant captures and promotions.
+TEST_F(Records, PolyglotKeyAfterAMoveIsTheKeyOfThePositionItReaches) {
+  const char* starts[] = {
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r3k2r/8/8/8/3pP3/8/8/R3K2R b KQkq e3 0 1",
+      "r3k2r/1P4P1/8/8/8/8/1p4p1/R3K2R w KQkq - 0 1",
+      "4k3/8/8/2PpP3/8/8/8/4K3 w - d6 0 1",
+  };
+  uint32_t random = 12345;
+  int checked = 0;
+  for (const char* fen : starts) {
+    ASSERT_TRUE(standard_fen2board(fen)) << fen;
+    for (int p = 0; p < 60; p++) {
+      legal_movegen();
+      const int first = stp->first_move, n = stp->last_move - first;
+      if (n == 0) break;
+      const uint64_t key = polyglot_key();
+      for (int i = 0; i < n; i++) {
+        const uint32_t m = movelist[first + i];
+        const uint64_t told = polyglot_key_after(key, m);
+        ASSERT_TRUE(playmove(m));
+        EXPECT_EQ(told, polyglot_key()) << fen << " ply " << p << " move " << std::hex << m;
+        undomove();
+        checked++;
+      }
+      random = random * 1103515245u + 12345u;
+      ASSERT_TRUE(game_playmove(movelist[first + (random >> 16) % n]));
+    }
+  }
+  EXPECT_GT(checked, 5000);
+}
+
+// A book of White's moves only, as polyglot make-book writes one from games
+// that White won: the import follows Black's moves, which are not in the
+// book, to the positions that have entries, and reads every entry. Black's
+// moves do not become book moves.
+TEST_F(Records, PolyglotImportFollowsMovesOutsideTheBook) {
+  struct Entry {
+    const char* before;  // moves from the initial position
+    const char* move;
+    uint16_t weight;
+  };
+  const Entry book[] = {
+      {"", "e4", 10},
+      {"", "d4", 4},
+      {"e4 e5", "Nf3", 6},
+      {"e4 c5", "Nf3", 3},
+      {"e4 e5 Nf3 Nc6", "Bb5", 5},
+      {"d4 d5", "c4", 2},
+      {"d4 Nf6", "c4", 1},
+  };
+  // entries sorted by key, those of one key by weight, largest first
+  std::vector<std::pair<std::pair<uint64_t, int>, std::string>> raw;
+  for (const Entry& e : book) {
+    setup_initial_position();
+    ASSERT_TRUE(play_line(e.before)) << e.before;
+    unsigned char r[16] = {};
+    const uint64_t key = polyglot_key();
+    const uint16_t move = polyglot_move(move_of(e.move));
+    for (int k = 0; k < 8; k++) r[k] = (unsigned char)(key >> (56 - 8 * k));
+    r[8] = (unsigned char)(move >> 8);
+    r[9] = (unsigned char)move;
+    r[10] = (unsigned char)(e.weight >> 8);
+    r[11] = (unsigned char)e.weight;
+    raw.push_back({{key, -e.weight}, std::string((const char*)r, 16)});
+  }
+  std::sort(raw.begin(), raw.end());
+  std::string file;
+  for (auto& r : raw) file += r.second;
+  write_file("white.bin", file);
+
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(polyglot_import("white.bin"));
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("7 book moves of 7 entries imported"), std::string::npos) << said;
+  for (const Entry& e : book) {
+    setup_initial_position();
+    ASSERT_TRUE(play_line(e.before));
+    legal_movegen();
+    int index = 0;
+    ASSERT_TRUE(ascii2move(e.move, index));
+    EXPECT_EQ(book_count_of_move(index), e.weight) << e.before << " " << e.move;
+  }
+  // Black's moves lead to known positions, but they are no book moves
+  setup_initial_position();
+  ASSERT_TRUE(play_line("e4"));
+  legal_movegen();
+  int index = 0;
+  ASSERT_TRUE(ascii2move("e5", index));
+  EXPECT_EQ(book_count_of_move(index), 0u);
+
+  // and the export writes the same book back
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(polyglot_export("again.bin"));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(read_file("again.bin"), file);
 }
 
 std::map<std::pair<uint64_t, uint16_t>, uint16_t> entries_of(const char* name) {

@@ -138,6 +138,101 @@ TEST_F(BoardScreen, ClickInTheMoveListGivesPliesToTakeBack) {
     EXPECT_EQ(do_notwindow(false), 0);
 }
 
+// The move list of a game that starts with Black to move: rows and numbers
+// follow the game's own move number, so 1...e5 2.e4 Nf6 shows "... 1 e5" over
+// "e4 2 Nf6", and a click lands on the move shown under the pointer.
+TEST_F(BoardScreen, MoveListOfAGameStartedByBlack) {
+    struct Start {
+        const char* name;
+        bool standard;   // standard FEN, or the program's own form
+        const char* fen;
+        const char* first_number;
+        const char* second_number;
+    } starts[] = {
+        {"standard", true, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", " 1", " 2"},
+        {"own form", false, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b QKqk - 0 1", " 1", " 2"},
+        {"move 30", true, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 30", "30", "31"},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        if (start.standard) {
+            ASSERT_TRUE(standard_fen2board(start.fen));
+        } else {
+            char fields[6][80];
+            ASSERT_EQ(std::sscanf(start.fen, "%79s %79s %79s %79s %79s %79s", fields[0], fields[1],
+                                  fields[2], fields[3], fields[4], fields[5]),
+                      6);
+            ASSERT_TRUE(fen2board(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]));
+        }
+        play("e7e5");
+        play("e2e4");
+        play("g8f6");
+        plot_notation();
+        std::vector<uint8_t> shown = inside(notwindow);
+
+        notwindow.clear();
+        notwindow.text(0, 0, "...", black);
+        notwindow.text(5, 0, start.first_number, black);
+        notwindow.text(8, 0, "e5", black);
+        notwindow.text(0, 1, "e4", black);
+        notwindow.text(5, 1, start.second_number, black);
+        notwindow.text(8, 1, "Nf6", black);
+        EXPECT_EQ(inside(notwindow), shown);
+
+        struct Click {
+            int column, row;
+            bool right;
+            int plies;
+        } clicks[] = {
+            {8, 0, false, 2},   // after 1...e5
+            {8, 0, true, 3},    // before it: the start
+            {0, 1, false, 1},   // after 2.e4
+            {0, 1, true, 2},
+            {8, 1, false, 0},   // the last move
+            {0, 0, false, 3},   // the empty place: the start
+            {0, 0, true, 3},
+        };
+        for (const Click& c : clicks) {
+            SCOPED_TRACE(testing::Message() << c.column << "," << c.row << (c.right ? " right" : ""));
+            point_at(notwindow.x(c.column) + 3, notwindow.y(c.row) + 3);
+            EXPECT_EQ(do_notwindow(c.right), c.plies);
+        }
+    }
+}
+
+// Twelve rows of a long game started by Black (set up in the program's own
+// FEN form, move number 1): the top row is a whole pair, numbered from 1.
+TEST_F(BoardScreen, MoveListOfALongGameStartedByBlack) {
+    ASSERT_TRUE(fen2board("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "b", "QKqk", "-", "0", "1"));
+    const char* cycle[4] = {"g8f6", "g1f3", "f6g8", "f3g1"};
+    for (int i = 0; i < 30; i++) play(cycle[i % 4]);
+    // plies 0..29; Black made ply 0, so ply p is White's when p is odd; the
+    // last move (ply 29, White's, move 16) is in the bottom row, which has
+    // no Black move yet; the top row is move 5: plies 7 and 8
+    plot_notation();
+    std::vector<uint8_t> shown = inside(notwindow);
+    notwindow.clear();
+    for (int p = 7; p < 30; p++) {
+        char buf[16];
+        sprint_move(buf, stack[p].move_played);
+        int number = (p + 1) / 2 + 1;
+        int row = number - 5;
+        if (p % 2 == 1) {
+            notwindow.text(0, row, buf, black);
+            char label[16];
+            std::snprintf(label, sizeof label, "%2d", number);
+            notwindow.text(5, row, label, black);
+        } else {
+            notwindow.text(8, row, buf, black);
+        }
+    }
+    EXPECT_EQ(inside(notwindow), shown);
+    point_at(notwindow.x(8) + 3, notwindow.y(0) + 3);
+    EXPECT_EQ(do_notwindow(false), 30 - 9);   // the position after ply 8
+    point_at(notwindow.x(0) + 3, notwindow.y(11) + 3);
+    EXPECT_EQ(do_notwindow(false), 0);
+}
+
 TEST_F(BoardScreen, BookWindowShowsTheMostFrequentMoves) {
     book_hash.make(1009);
     struct Entry {

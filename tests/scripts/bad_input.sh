@@ -108,7 +108,7 @@ fens = [
     b"fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkqX - 0 1",
     b"fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e9 0 1",
     b"fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - -5 1",
-    b"fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 0",
+    b"fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 -1",
     b"fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 99999999999",
     b"fen 9/8/8/8/8/8/8/8 w", b"fen kK6/8/8/8/8/8/8/8 w", b"fen k7/8/8/8/8/8/8/Q6K w",
     b"fen P7/8/8/8/8/8/8/k6K w", b"fen 8/8/8/8/8/8/8/8/8 w", b"fen \xff\xfe/8 w",
@@ -184,8 +184,8 @@ session = (b"uci\n" + garbage_lines(100) +
            b"isready")                              # no line end
 out = run("-uci", session)
 expect(out, "info string a line with a NUL byte is ignored", "a NUL byte")
-expect(out, "info string illegal move e2e4; position kept", "a 100 KB move list")
-expect(out, "info string the board field is too long; position kept", "a 100 KB FEN")
+expect(out, "info string illegal move e2e4; position refused", "a 100 KB move list")
+expect(out, "info string the board field is too long; position refused", "a 100 KB FEN")
 expect(out, "readyok", "an unterminated last line")
 moves = bestmoves(out)
 if len(moves) != 5:

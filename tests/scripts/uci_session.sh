@@ -78,7 +78,8 @@ best = lines[-1].split()[1]
 if not legal_after(moves, best):
     fail("illegal best move " + best)
 
-# bad input: reported, position kept, engine still there
+# bad input: reported, answered with the null move until a good position,
+# engine still there
 send("position startpos moves e2e4 e7e5 e1e8")
 send("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNZ w KQkq - 0 1")
 send("isready")
@@ -87,9 +88,13 @@ if sum(1 for l in lines if l.startswith("info string")) != 2:
     fail("bad positions not reported: %r" % lines)
 send("go depth 2")
 lines = expect("bestmove", 10)
-# the position kept is the last good one: the check of the timed move above
-if not legal_after(moves + [best], lines[-1].split()[1]):
-    fail("answer after bad input does not fit the kept position")
+if lines[-1] != "bestmove 0000":
+    fail("answer to a refused position: %r" % lines)
+send("position startpos moves " + " ".join(moves))
+send("go depth 2")
+lines = expect("bestmove", 10)
+if not legal_after(moves, lines[-1].split()[1]):
+    fail("answer after a good position does not fit it")
 
 # stop answers quickly
 latencies = []

@@ -97,6 +97,65 @@ TEST_F(Poll, OtherKeysAndTheMenuBar)
     EXPECT_EQ(full_depth, 0);
 }
 
+// The pointer coming onto the menu bar stops a search once; a pointer that
+// rests there (after the menu was closed, say) stops no later search, and
+// leaving the bar and coming back stops one again.
+TEST_F(Poll, PointerStopsOnlyWhenItComesOntoTheMenuBar)
+{
+    depth_allowed = 4;
+    int index = -1;
+    headless_push_move(100, 10);
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(full_depth, 0);
+    EXPECT_TRUE(stopped_for_menu);
+
+    trans_hash.clear();
+    brute_force_search(index, NO_MOVE);   // resting on the bar
+    EXPECT_EQ(full_depth, 3);
+    EXPECT_FALSE(stopped_for_menu);
+
+    trans_hash.clear();
+    headless_push_move(100, 200);
+    headless_push_move(100, 12);
+    brute_force_search(index, NO_MOVE);
+    EXPECT_LT(full_depth, 3);
+    EXPECT_TRUE(stopped_for_menu);
+}
+
+// The latch keeps the first key for the main loop, but an Escape or a space
+// pressed after it still stops the search (Escape also hands a side over).
+TEST_F(Poll, EscapeOrSpaceAfterAnotherKeyStops)
+{
+    time_allowed = 20;   // a search that misses the key ends by the clock
+    for (int stopper : {27, 32}) {
+        SCOPED_TRACE(stopper);
+        escape_calls = 0;
+        trans_hash.clear();
+        headless_push_key('q');
+        headless_push_key(stopper);
+        int index = -1;
+        brute_force_search(index, NO_MOVE);
+        EXPECT_EQ(full_depth, 0);
+        EXPECT_EQ(escape_calls > 0, stopper == 27);
+        EXPECT_EQ(TG_key_int(), 'q');   // still there for the main loop
+        TG_key_clear();
+    }
+}
+
+// Once the input has ended (the window closed or the script ran out) nothing
+// can stop the search any more: it stops at once.
+TEST_F(Poll, EndOfInputStops)
+{
+    time_allowed = 20;
+    char error[100];
+    headless_push_key('q');   // a key first: the Escape that the end brings is not latched
+    ASSERT_TRUE(headless_parse_line("quit", error, sizeof error));
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_TRUE(TG_quit_requested);
+    EXPECT_EQ(full_depth, 0);
+}
+
 TEST_F(Poll, LeftButtonStops)
 {
     headless_push_press(1);

@@ -447,7 +447,7 @@ TEST_F(Search, AfterSearchAndAb)
     script({-5});
     testing::internal::CaptureStdout();
     EXPECT_EQ(after_search(32, 0, 10, b), -5);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "with a nice surprize ");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "with a nice surprize \n");
     EXPECT_EQ(b, EXACT);
 
     // while the engine protocol owns standard output the note goes elsewhere
@@ -457,7 +457,7 @@ TEST_F(Search, AfterSearchAndAb)
     testing::internal::CaptureStderr();
     after_search(32, 0, 10, b);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "with a nice surprize ");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "with a nice surprize \n");
     run_mode = MODE_GRAPHICS;
 
     script({3});

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "control/uci.h"
 #include "eval/tb.h"
 #include "position/board.h"
+#include "position/fen.h"
 #include "position/move.h"
 #include "position/movegen.h"
 #include "position/setup.h"
@@ -63,21 +65,38 @@ TEST_F(Uci, FindsMovesAmongTheLegalOnes)
 
 TEST_F(Uci, BudgetFollowsTheClock)
 {
-    // a fortieth of the time left plus the increment
-    EXPECT_EQ(uci_move_budget(10000, 100, 0), 350);
-    EXPECT_EQ(uci_move_budget(300000, 2000, 0), 9500);
+    // a fortieth of the time left plus the increment, less the overhead
+    EXPECT_EQ(uci_move_budget(10000, 100, 0, 0), 350);
+    EXPECT_EQ(uci_move_budget(10000, 100, 0, 30), 320);
+    EXPECT_EQ(uci_move_budget(300000, 2000, 0, 30), 9470);
     // moves to go share the time left
-    EXPECT_EQ(uci_move_budget(60000, 0, 20), 3000);
-    // never more than a third of what is left (less a reserve)
-    EXPECT_EQ(uci_move_budget(600, 1000, 0), 170);
+    EXPECT_EQ(uci_move_budget(60000, 0, 20, 30), 2970);
+    // never more than a third of what is left after the overhead and the margin
+    EXPECT_EQ(uci_move_budget(600, 1000, 0, 30), 161);
     // and never nothing
-    EXPECT_EQ(uci_move_budget(0, 0, 0), 5);
-    EXPECT_EQ(uci_move_budget(-500, 0, 0), 5);
+    EXPECT_EQ(uci_move_budget(0, 0, 0, 30), 1);
+    EXPECT_EQ(uci_move_budget(-500, 0, 0, 30), 1);
+    EXPECT_EQ(uci_move_budget(130, 10, 0, 30), 1);
     // the last move before a time control may use most of the time
-    EXPECT_EQ(uci_move_budget(8000, 0, 1), 6950);
-    for (int left = 0; left < 20000; left += 37)
-        for (int inc : {0, 100, 1000})
-            EXPECT_LE(uci_move_budget(left, inc, 0), left > 30 ? left / 3 : 5) << left << " " << inc;
+    EXPECT_EQ(uci_move_budget(8000, 0, 1, 30), 7422);
+    // What a move leaves on the clock beside its overhead never falls below
+    // 50 ms, and a move takes at most a third of the rest.
+    for (int overhead : {0, 30, 200})
+        for (int inc : {0, 10, 100, 1000})
+            for (int left = 0; left < 20000; left += 37) {
+                const int b = uci_move_budget(left, inc, 0, overhead);
+                if (b > 1) {
+                    EXPECT_GE(left - overhead - b, 50) << left << " " << inc;
+                }
+                EXPECT_LE(b, std::max(1, (left - overhead) / 3)) << left << " " << inc;
+            }
+    // The safety margin is a larger part of a short clock: before a time
+    // control, with an increment that would allow everything.
+    const auto kept = [](int left) {
+        return 1.0 - (uci_move_budget(left, 1000000, 1, 30) + 30) / (double)left;
+    };
+    EXPECT_GT(kept(200), 0.25);
+    EXPECT_LT(kept(40000), 0.1);
 }
 
 TEST_F(Uci, Handshake)
@@ -123,7 +142,9 @@ TEST_F(Uci, HalfMoveCountsPast255AreTaken)
     EXPECT_EQ(board[0x14], PAWN);
 }
 
-TEST_F(Uci, BadPositionsAreReportedAndThePositionKept)
+// A refused position is reported, and every "go" until a good position
+// answers with the null move, never with a move of the position before.
+TEST_F(Uci, RefusedPositionsAreAnsweredWithTheNullMove)
 {
     uci_command("position startpos moves e2e4 e7e5");
     replies();
@@ -143,12 +164,52 @@ TEST_F(Uci, BadPositionsAreReportedAndThePositionKept)
     };
     for (const char* line : bad) {
         uci_command(line);
-        const std::string r = replies();
+        std::string r = replies();
         EXPECT_EQ(r.find("info string "), 0u) << line;
-        EXPECT_NE(r.find("position kept"), std::string::npos) << line;
+        EXPECT_NE(r.find("position refused"), std::string::npos) << line;
+        // the board keeps the last good position meanwhile
         EXPECT_EQ(ply, 2) << line;
         EXPECT_EQ(stp->pos_key[0], key0) << line;
         EXPECT_EQ(stp->pos_key[1], key1) << line;
+        for (const char* go : {"go depth 2", "go wtime 1000 btime 1000", "go movetime 50"}) {
+            uci_command(go);
+            r = replies();
+            EXPECT_EQ(r.find("info string "), 0u) << line << " / " << go;
+            EXPECT_NE(r.find("\nbestmove 0000\n"), std::string::npos) << line << " / " << go << r;
+            EXPECT_EQ(r.find("info depth"), std::string::npos) << line << " / " << go << r;
+        }
+    }
+    // ucinewgame is no position: the refusal stands
+    uci_command("ucinewgame");
+    uci_command("go depth 2");
+    EXPECT_NE(replies().find("bestmove 0000"), std::string::npos);
+    // a good position ends it
+    uci_command("position startpos moves e2e4");
+    uci_command("go depth 2");
+    const std::string r = replies();
+    EXPECT_EQ(r.find("bestmove 0000"), std::string::npos) << r;
+    EXPECT_NE(r.find("bestmove "), std::string::npos) << r;
+}
+
+// A FEN move number 0 (written by some programs for a set-up position) is
+// taken as move 1.
+TEST_F(Uci, MoveNumberZeroIsTheFirstMove)
+{
+    struct Case {
+        const char* fen;
+        int         plies_before;
+    };
+    for (const Case& c : {Case{"4k3/8/8/8/8/8/4P3/4K3 w - - 0 0", 0},
+                          Case{"4k3/8/8/8/8/8/4P3/4K3 b - - 0 0", 1}}) {
+        const char* fen = c.fen;
+        uci_command((std::string("position fen ") + fen).c_str());
+        EXPECT_EQ(replies(), "") << fen;
+        EXPECT_EQ(ply_offset, c.plies_before) << fen;
+        char text[100];
+        board2standard_fen(text);
+        EXPECT_EQ(std::string(text).substr(std::string(text).size() - 4), " 0 1") << text;
+        uci_command("go depth 2");
+        EXPECT_EQ(replies().find("bestmove 0000"), std::string::npos) << fen;
     }
 }
 

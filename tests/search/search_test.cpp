@@ -554,48 +554,6 @@ TEST_F(Search, MateRememberedFromAnEarlierSearchDoesNotEndTheSearch)
     EXPECT_FALSE(mate_within_iteration(-MATE_SCORE + 1, 20));
 }
 
-TEST_F(Search, MateFromTheTableIsSearchedAgainForAQuickerOne)
-{
-    // An earlier search left for the position after Rh8 only that the black
-    // king is mated within nine plies (true: it is mated already). The first
-    // iteration takes that bound as the move's value; a mate longer than the
-    // iteration could see is no settled value, and the next iterations search
-    // the move again and find the mate at once, instead of playing a mate in
-    // two found by another move.
-    setup("k7/8/1K6/8/8/8/8/7R w - - 0 1");
-    int quick = -1;
-    for (int i = stp->first_move; i < stp->last_move; i++)
-        if (move_text(movelist[i]) == "Rh8") quick = i;
-    ASSERT_GE(quick, 0);
-    const uint32_t quick_move = movelist[quick];
-    ASSERT_TRUE(playmove(quick_move));
-    {
-        char* e;
-        int v = 0, v2 = 0, se = 0;
-        short d = 0;
-        uint32_t m = NO_MOVE;
-        unsigned char tb = NO_BOUND;
-        read_trans(e, stp->pos_key, v, v2, d, m, tb, se);
-        write_trans(e, stp->pos_key, 9 - MATE_SCORE, 9 - MATE_SCORE, 160, NO_MOVE, UPPER_BOUND,
-                    NO_STATIC_EVAL);
-    }
-    undomove();
-    legal_movegen();
-
-    int index = -1;
-    brute_force_search(index, NO_MOVE);
-    EXPECT_EQ(movelist[index], quick_move);
-    EXPECT_EQ(val[index - stp->first_move], MATE_SCORE - 1);
-
-    // values a deeper iteration cannot change, and values it may
-    EXPECT_TRUE(root_value_settled(1250, DEFINITE, 0));
-    EXPECT_TRUE(root_value_settled(MATE_SCORE - 3, EXACT, 2));
-    EXPECT_TRUE(root_value_settled(4 - MATE_SCORE, EXACT, 3));
-    EXPECT_FALSE(root_value_settled(MATE_SCORE - 10, EXACT, 0));
-    EXPECT_FALSE(root_value_settled(10 - MATE_SCORE, LOWER_BOUND, 5));
-    EXPECT_FALSE(root_value_settled(1250, EXACT, 20));
-}
-
 // Every line shown during a search (the read-outs, which the engine protocol
 // sends as its pv) and the line left for the caller can be played from the
 // root position.

@@ -8,7 +8,7 @@ the guard against a program stuck after its script, and headless runs whose
 saved game (zolt.pos) or settings do not read back in a second start.
 
   python3 tools/soak/random_runs.py console|headless RUNS [--jobs N]
-      [--seed S] [--timeout SECONDS] [--zolt build-asan/zolt] [--keep DIR]
+      [--seed S] [--first N] [--timeout SECONDS] [--zolt build-asan/zolt] [--keep DIR]
 
 A run that failed keeps its folder (input, settings, output) under --keep.
 """
@@ -237,6 +237,7 @@ def main():
     ap.add_argument("runs", type=int)
     ap.add_argument("--jobs", type=int, default=3)
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--first", type=int, default=0, help="number of the first run (to share a batch)")
     ap.add_argument("--timeout", type=float, default=300)
     ap.add_argument("--zolt", default=os.path.join(ROOT, "build-asan", "zolt"))
     ap.add_argument("--keep", default="/tmp/zolt-random-runs")
@@ -245,7 +246,7 @@ def main():
     counts = {"ok": 0, "crash": 0, "sanitizer": 0, "hang": 0, "guard": 0, "unreadable": 0}
     reports = 0
     with ThreadPoolExecutor(args.jobs) as pool:
-        for outcome, n in pool.map(lambda n: one_run(args, n), range(args.runs)):
+        for outcome, n in pool.map(lambda n: one_run(args, n), range(args.first, args.first + args.runs)):
             counts[outcome] += 1
             reports += n
     print(f"{args.mode}: {args.runs} runs, {counts['crash']} crashes, {reports} sanitizer reports "

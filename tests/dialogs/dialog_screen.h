@@ -16,8 +16,8 @@
 #include "platform/headless.h"
 #include "position/movegen.h"
 #include "position/setup.h"
-#include "tests/records/scratch_dir.h"
-#include "tests/toolkit/headless_screen.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/headless_screen.h"
 
 class DialogScreen : public HeadlessScreen {
  protected:

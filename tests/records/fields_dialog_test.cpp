@@ -1,5 +1,5 @@
 // The header-field dialog, driven by keys in the headless screen.
-#include "../toolkit/headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "control/language.h"
 #include "platform/keys.h"
 #include "records/pgn.h"

@@ -16,7 +16,7 @@
 #include "position/playmove.h"
 #include "position/setup.h"
 #include "records/pgn.h"
-#include "tests/records/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 class Records : public testing::Test {
  protected:

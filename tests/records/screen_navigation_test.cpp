@@ -2,7 +2,7 @@
 // and the error window.
 #include <unistd.h>
 
-#include "../toolkit/headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "control/command.h"
 #include "control/main.h"
 #include "position/board.h"
@@ -13,7 +13,7 @@
 #include "screen/colors.h"
 #include "screen/piece.h"
 #include "screen/screen.h"
-#include "tests/records/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../toolkit/headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "control/command.h"
 #include "control/language.h"
 #include "platform/png_io.h"

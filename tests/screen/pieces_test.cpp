@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../toolkit/headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "screen/colors.h"
 #include "screen/piece.h"
 

@@ -1,4 +1,4 @@
-#include "../board/board_test.h"
+#include "tests/screen/board_screen.h"
 
 static void rgb(int index, int& r, int& g, int& b) { TG_get_color(index, &r, &g, &b); }
 

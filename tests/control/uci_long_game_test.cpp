@@ -26,7 +26,7 @@
 #include "position/setup.h"
 #include "records/book.h"
 #include "tests/support/process_resources.h"
-#include "tests/uci/uci_fixture.h"
+#include "tests/control/uci_fixture.h"
 
 namespace {
 

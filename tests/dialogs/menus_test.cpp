@@ -15,7 +15,7 @@
 #include "screen/help.h"
 #include "screen/screen.h"
 #include "search/time.h"
-#include "tests/mainloop/program_fixture.h"
+#include "tests/support/program_fixture.h"
 
 using Menus = ProgramTest;
 

@@ -1,8 +1,8 @@
 // A fresh working directory for one test, removed afterwards: the record
 // modules write fixed file names ("tmp.htb", "pgn.htb", "eco.htb") into the
 // current directory, and tests run in parallel.
-#ifndef ZOLT_TESTS_RECORDS_SCRATCH_DIR_H
-#define ZOLT_TESTS_RECORDS_SCRATCH_DIR_H
+#ifndef ZOLT_TESTS_SUPPORT_SCRATCH_DIR_H
+#define ZOLT_TESTS_SUPPORT_SCRATCH_DIR_H
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 // The engine-protocol mode in a test: the program initialised with the
 // engine's settings, the initial position, and the protocol output caught in a
 // temporary file.
-#ifndef ZOLT_TESTS_UCI_UCI_FIXTURE_H
-#define ZOLT_TESTS_UCI_UCI_FIXTURE_H
+#ifndef ZOLT_TESTS_CONTROL_UCI_FIXTURE_H
+#define ZOLT_TESTS_CONTROL_UCI_FIXTURE_H
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -11,7 +11,7 @@
 #include "control/command.h"
 #include "control/uci.h"
 #include "platform/clock.h"
-#include "tests/uci/uci_fixture.h"
+#include "tests/control/uci_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "dialogs/options.h"
 #include "eval/tb.h"
 #include "position/board.h"
-#include "program_fixture.h"
+#include "tests/support/program_fixture.h"
 #include "search/time.h"
 
 using Settings = ProgramTest;

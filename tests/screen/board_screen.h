@@ -1,7 +1,7 @@
 // Fixture of the board view tests: a headless screen with the piece images,
 // the engine initialised, the main screen drawn in the initial position.
-#ifndef ZOLT_TESTS_BOARD_BOARD_TEST_H
-#define ZOLT_TESTS_BOARD_BOARD_TEST_H
+#ifndef ZOLT_TESTS_SCREEN_BOARD_SCREEN_H
+#define ZOLT_TESTS_SCREEN_BOARD_SCREEN_H
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../toolkit/headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "control/command.h"
 #include "control/main.h"
 #include "position/board.h"

@@ -1,4 +1,4 @@
-#include "board_test.h"
+#include "tests/screen/board_screen.h"
 
 #include <cmath>
 

@@ -20,7 +20,7 @@
 #include "records/book.h"
 #include "records/bookbuild.h"
 #include "records/polyglot.h"
-#include "tests/uci/uci_fixture.h"
+#include "tests/control/uci_fixture.h"
 
 namespace {
 

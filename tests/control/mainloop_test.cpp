@@ -6,7 +6,7 @@
 #include "dialogs/options.h"
 #include "platform/png_io.h"
 #include "position/board.h"
-#include "program_fixture.h"
+#include "tests/support/program_fixture.h"
 #include "records/pgn.h"
 #include "screen/board.h"
 #include "screen/colors.h"

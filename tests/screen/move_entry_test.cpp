@@ -1,6 +1,6 @@
-#include "board_test.h"
+#include "tests/screen/board_screen.h"
 #include "platform/png_io.h"
-#include "tests/records/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 static int beeps() { return headless_tone_count(); }
 

@@ -11,7 +11,7 @@
 #include "position/movegen.h"
 #include "position/playmove.h"
 #include "position/setup.h"
-#include "program_fixture.h"
+#include "tests/support/program_fixture.h"
 #include "records/pgn.h"
 #include "screen/board.h"
 #include "screen/screen.h"

@@ -19,7 +19,7 @@
 #include "position/movegen.h"
 #include "position/setup.h"
 #include "search/trans.h"
-#include "tests/uci/uci_fixture.h"
+#include "tests/control/uci_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "../board/board_test.h"
+#include "tests/screen/board_screen.h"
 #include "control/language.h"
 #include "records/book.h"
 #include "records/eco.h"
-#include "tests/records/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "screen/figurine.h"
 
 // Plays a legal move given in coordinates.

@@ -1,7 +1,7 @@
 // Helpers shared by the widget tests: a headless screen per test, a busy
 // background pattern, and whole-screen snapshots to compare pixel for pixel.
-#ifndef ZOLT_TESTS_TOOLKIT_HEADLESS_SCREEN_H
-#define ZOLT_TESTS_TOOLKIT_HEADLESS_SCREEN_H
+#ifndef ZOLT_TESTS_SUPPORT_HEADLESS_SCREEN_H
+#define ZOLT_TESTS_SUPPORT_HEADLESS_SCREEN_H
 
 #include <gtest/gtest.h>
 

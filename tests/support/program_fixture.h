@@ -1,8 +1,8 @@
 // A whole program in a test: a private working directory (the settings and
 // game files are written to the current directory), the headless screen, and
 // every module initialised as at start-up.
-#ifndef ZOLT_TESTS_MAINLOOP_PROGRAM_FIXTURE_H
-#define ZOLT_TESTS_MAINLOOP_PROGRAM_FIXTURE_H
+#ifndef ZOLT_TESTS_SUPPORT_PROGRAM_FIXTURE_H
+#define ZOLT_TESTS_SUPPORT_PROGRAM_FIXTURE_H
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -10,7 +10,7 @@
 #include "platform/atomic_file.h"
 #include "platform/png_io.h"
 #include "position/board.h"
-#include "program_fixture.h"
+#include "tests/support/program_fixture.h"
 #include "records/pgn.h"
 #include "dialogs/options.h"
 #include "screen/screen.h"

@@ -46,25 +46,6 @@ static uint32_t move_of(const char* coordinates) {
     return movelist[index];
 }
 
-// Pixels that differ between two screenshots inside a box (the whole screen
-// by default); -1 when one cannot be read.
-static int shot_difference(const char* a, const char* b, int x1 = 0, int y1 = 0, int x2 = 639,
-                           int y2 = 479) {
-    Palette palette;
-    Frame* fa = png_read_indexed(a, &palette);
-    Frame* fb = png_read_indexed(b, &palette);
-    int n = -1;
-    if (fa && fb) {
-        n = 0;
-        for (int y = y1; y <= y2; y++)
-            for (int x = x1; x <= x2; x++)
-                n += fa->pixels[y * fa->width + x] != fb->pixels[y * fb->width + x];
-    }
-    if (fa) frame_destroy(fa);
-    if (fb) frame_destroy(fb);
-    return n;
-}
-
 TEST_F(Game, AgainstTheComputerWithTakeBack) {
     write_file("zolt.set", fast_settings);
     std::string s = "wait 10\nkey a\nwait 10\n" + game_menu(9) +   // Human - Computer

@@ -18,31 +18,7 @@ using MainLoop = ProgramTest;
 static const char* quiet_settings = "set language english\nset bell off\n";
 
 // White pixels in the middle of a screenshot: a text window is showing.
-static int white_in_middle(const char* shot) {
-    Palette palette;
-    Frame* f = png_read_indexed(shot, &palette);
-    if (!f) return -1;
-    int n = 0;
-    for (int y = 200; y < 280; y++)
-        for (int x = 200; x < 440; x++) n += f->pixels[y * f->width + x] == 1;
-    frame_destroy(f);
-    return n;
-}
-
-// Pixels that differ between two screenshots, -1 when one cannot be read.
-static int shot_difference(const char* a, const char* b) {
-    Palette palette;
-    Frame* fa = png_read_indexed(a, &palette);
-    Frame* fb = png_read_indexed(b, &palette);
-    int n = -1;
-    if (fa && fb) {
-        n = 0;
-        for (int i = 0; i < fa->width * fa->height; i++) n += fa->pixels[i] != fb->pixels[i];
-    }
-    if (fa) frame_destroy(fa);
-    if (fb) frame_destroy(fb);
-    return n;
-}
+static int white_in_middle(const char* shot) { return white_pixels(shot, 200, 200, 439, 279); }
 
 TEST_F(MainLoop, FirstRunAsksForTheLanguageThenWelcomesAndQuitsOnCtrlQ) {
     // chooser: " English "; welcome: any key; then Ctrl+Q
@@ -51,9 +27,9 @@ TEST_F(MainLoop, FirstRunAsksForTheLanguageThenWelcomesAndQuitsOnCtrlQ) {
     main_graphics();
     EXPECT_TRUE(quit);
     EXPECT_EQ(language, 0);
-    EXPECT_TRUE(exists("zolt.set"));
+    EXPECT_TRUE(file_exists("zolt.set"));
     EXPECT_EQ(read_file("zolt.set").rfind("# This file contains", 0), 0u);
-    EXPECT_TRUE(exists("zolt.pos"));
+    EXPECT_TRUE(file_exists("zolt.pos"));
     EXPECT_GT(white_in_middle("chooser.png"), 0);
     EXPECT_GT(white_in_middle("welcome.png"), 0);
 }

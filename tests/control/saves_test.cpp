@@ -25,16 +25,7 @@ const char* quiet_settings = "set language english\nset bell off\n";
 
 // White text pixels (palette slot 1) in the middle of a screenshot, where the
 // error window opens; -1 when the shot cannot be read.
-int white_in_middle(const char* shot) {
-    Palette palette;
-    Frame* f = png_read_indexed(shot, &palette);
-    if (!f) return -1;
-    int n = 0;
-    for (int y = 180; y < 300; y++)
-        for (int x = 120; x < 520; x++) n += f->pixels[y * f->width + x] == 1;
-    frame_destroy(f);
-    return n;
-}
+int white_in_middle(const char* shot) { return white_pixels(shot, 120, 180, 519, 299); }
 
 }  // namespace
 
@@ -91,7 +82,7 @@ TEST_F(SavedFiles, GameWithoutMovesReadsBackWithoutAWarning) {
     write_file("zolt.set", quiet_settings);
     script("wait 10\nkey a\nwait 10\nkey ctrl+q\nwait 10\n");
     main_graphics();
-    ASSERT_TRUE(exists("zolt.pos"));
+    ASSERT_TRUE(file_exists("zolt.pos"));
     time_left[WHITE] = time_left[BLACK] = 1;
     testing::internal::CaptureStdout();
     EXPECT_TRUE(load_position());

@@ -220,7 +220,7 @@ TEST_F(Settings, OnlySettingsLinesAreCarriedOut) {
     EXPECT_FALSE(use_drag);
     EXPECT_EQ(read_file("victim.txt"), "keep me\n");
     for (const char* made : {"pgn.htb", "victim.htb", "victim.bin", "victim.tga", "eco.htb", "x.htb"})
-        EXPECT_FALSE(exists(made)) << made;
+        EXPECT_FALSE(file_exists(made)) << made;
     for (int number = 2; number <= 15; number++) {
         std::string tag = "zolt.set line " + std::to_string(number) + " is not a setting";
         size_t at = out.find(tag);
@@ -235,13 +235,13 @@ TEST_F(Settings, OnlySettingsLinesAreCarriedOut) {
 
 TEST_F(Settings, MissingFileAsksForTheLanguageAndWritesIt) {
     define_menu();
-    ASSERT_FALSE(exists("zolt.set"));
+    ASSERT_FALSE(file_exists("zolt.set"));
     // the chooser is centred; its " Nederlands " button is on the fourth text row
     script("wait 10\nshot chooser.png\nclick 384 254\nwait 10\n");
     load_settings();
     EXPECT_EQ(language, 1);
     EXPECT_STREQ(menu.titles[0], "Bestand");
-    ASSERT_TRUE(exists("zolt.set"));
+    ASSERT_TRUE(file_exists("zolt.set"));
     std::string saved = read_file("zolt.set");
     EXPECT_EQ(saved.rfind("# Dit bestand bevat de instellingen van Zolt", 0), 0u);
     EXPECT_NE(saved.find("set language dutch \n"), std::string::npos);

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "records/bookbuild.h"
 #include "records/polyglot.h"
 #include "tests/control/uci_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -130,9 +132,9 @@ TEST_F(Answer, ASingleLegalMove)
 // search visited are counted, and so are the tablebase hits.
 TEST_F(Answer, AnAnswerFromTheTablebases)
 {
-    char pattern[] = "/tmp/zolt_uci_tb_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    Scratch_Dir scratch(Scratch_Dir::STAY, "zolt_uci_tb_");
+    ASSERT_TRUE(scratch.ok());
+    const std::string dir = scratch.path;
     // a marker and a king-and-rook table that holds only draws: each
     // position after a white move is Black's to move in it
     FILE* f = fopen((dir + "/KK.tbw").c_str(), "wb");
@@ -157,25 +159,18 @@ TEST_F(Answer, AnAnswerFromTheTablebases)
     EXPECT_EQ(field(infos.back(), "score"), "cp") << r;
     EXPECT_EQ(field(infos.back(), "cp"), "0") << r;
     EXPECT_GE(atoi(field(infos.back(), "tbhits").c_str()), moves) << r;
-
-    remove((dir + "/KK.tbw").c_str());
-    remove((dir + "/KRK.tbb").c_str());
-    rmdir(dir.c_str());
 }
 
-// A folder of its own as the working directory, removed afterwards.
+// A folder of its own as the working directory once the engine is set up,
+// removed afterwards.
 class Answer_In_Folder : public Answer {
 protected:
-    std::string dir;
-    char old_dir[4096] = "";
+    std::unique_ptr<Scratch_Dir> folder;
     void SetUp() override
     {
         Answer::SetUp();
-        char pattern[] = "/tmp/zolt_uci_book_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        folder = std::make_unique<Scratch_Dir>(Scratch_Dir::ENTER, "zolt_uci_book_");
+        ASSERT_TRUE(folder->ok());
     }
     void TearDown() override
     {
@@ -184,9 +179,7 @@ protected:
         uci_command("setoption name BookFile value books/book.htb");
         book_hash.del();
         use_book = false;
-        if (chdir(old_dir) != 0) ADD_FAILURE() << "cannot return to " << old_dir;
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
+        folder.reset();
         Answer::TearDown();
     }
     // A book of a few games in book_hash.

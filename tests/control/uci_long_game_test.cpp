@@ -27,6 +27,7 @@
 #include "records/book.h"
 #include "tests/support/process_resources.h"
 #include "tests/control/uci_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -300,9 +301,9 @@ namespace {
 // keep descriptors or memory maps from one search to the next.
 TEST_F(Long_Game, ALongSessionKeepsNoDescriptorsOrMaps)
 {
-    char pattern[] = "/tmp/zolt_uci_tb_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    Scratch_Dir scratch(Scratch_Dir::STAY, "zolt_uci_tb_");
+    ASSERT_TRUE(scratch.ok());
+    const std::string dir = scratch.path;
     for (const char* name : {"KK.tbw", "KQK.tbw", "KQK.tbb"}) {
         FILE* f = fopen((dir + "/" + name).c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -329,8 +330,6 @@ TEST_F(Long_Game, ALongSessionKeepsNoDescriptorsOrMaps)
     EXPECT_EQ(mapped_regions(), maps);
     uci_command("setoption name TablebaseDir value <empty>");
     tablebase_forget();
-    std::string cmd = "rm -rf '" + dir + "'";
-    EXPECT_EQ(system(cmd.c_str()), 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "position/setup.h"
 #include "search/trans.h"
 #include "tests/control/uci_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -278,12 +279,8 @@ TEST_F(Uci, Options)
 
 TEST_F(Uci, SetUpTablesAreUsedWhenPresent)
 {
-    char pattern[] = "/tmp/zolt_uci_tb_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
-    char old_dir[4096];
-    ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    Scratch_Dir scratch(Scratch_Dir::ENTER, "zolt_uci_tb_");
+    ASSERT_TRUE(scratch.ok());
 
     // no tb folder: no tables, and the option says so
     uci_default_tablebases();
@@ -302,18 +299,14 @@ TEST_F(Uci, SetUpTablesAreUsedWhenPresent)
     EXPECT_STREQ(tablebase_dir, "tb");
     uci_command("uci");
     EXPECT_NE(replies().find("option name TablebaseDir type string default tb\n"), std::string::npos);
-
-    remove("tb/KK.tbw");
-    rmdir("tb");
-    ASSERT_EQ(chdir(old_dir), 0);
-    rmdir(dir.c_str());
 }
 
 TEST_F(Uci, TablebaseDirIsTheWholeValue)
 {
-    char pattern[] = "/tmp/zolt tb XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    // a blank in the folder's name
+    Scratch_Dir scratch(Scratch_Dir::STAY, "zolt tb ");
+    ASSERT_TRUE(scratch.ok());
+    const std::string dir = scratch.path;
     FILE* marker = fopen((dir + "/KK.tbw").c_str(), "wb");
     ASSERT_NE(marker, nullptr);
     fclose(marker);
@@ -330,9 +323,6 @@ TEST_F(Uci, TablebaseDirIsTheWholeValue)
     uci_command(("setoption name TablebaseDir value " + std::string(100, 'x')).c_str());
     EXPECT_NE(replies().find("info string the tablebase path is longer"), std::string::npos);
     EXPECT_FALSE(use_tablebase);
-
-    remove((dir + "/KK.tbw").c_str());
-    rmdir(dir.c_str());
 }
 
 }  // namespace

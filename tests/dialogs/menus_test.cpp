@@ -310,7 +310,7 @@ TEST_F(Menus, QuitSavesTheGame) {
     legal_movegen();
     menu_do_code(item_code(0, 7));
     EXPECT_TRUE(quit);
-    EXPECT_TRUE(exists("zolt.pos"));
+    EXPECT_TRUE(file_exists("zolt.pos"));
 }
 
 TEST_F(Menus, ChosenByTheMouse) {
@@ -398,7 +398,7 @@ TEST_F(Menus, OpeningAFileWithoutGamesSaysSo) {
     EXPECT_EQ(pgn_games_nr, 0);
     EXPECT_NE(said.find("holds no game"), std::string::npos) << said;
     EXPECT_EQ(headless_pending(), 0);
-    EXPECT_TRUE(exists(shot.c_str()));
+    EXPECT_TRUE(file_exists(shot.c_str()));
 }
 
 TEST_F(Menus, SaveGameAppendsToTheChosenFile) {
@@ -414,7 +414,7 @@ TEST_F(Menus, SaveGameAppendsToTheChosenFile) {
     // a typed name, after Escape has emptied the entry
     script("wait 10\nkey escape\ntext saved.pgn\nwait 10\nkey enter\nwait 10\n");
     menu_do_code(item_code(0, 5));
-    ASSERT_TRUE(exists("saved.pgn"));
+    ASSERT_TRUE(file_exists("saved.pgn"));
     EXPECT_NE(read_file("saved.pgn").find("1. e4"), std::string::npos) << read_file("saved.pgn");
 }
 

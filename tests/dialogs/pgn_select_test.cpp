@@ -24,7 +24,7 @@ class GameSelect : public DialogScreen {
                i, i % 28 + 1, i + 1, i, i, i);
       text += game;
     }
-    write_text_file("games.pgn", text);
+    write_file("games.pgn", text);
     ASSERT_TRUE(read_pgn_games("games.pgn"));
     ASSERT_EQ(pgn_games_nr, n);
     layout.reset();

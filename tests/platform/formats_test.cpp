@@ -8,8 +8,10 @@
 #include "platform/frame.h"
 #include "platform/keys.h"
 #include "platform/png_io.h"
+#include "tests/support/scratch_dir.h"
 
 TEST(Png, IndexedFileReadsBackIndexForIndex) {
+    Scratch_Dir dir;
     Frame* f = frame_create(640, 480);
     ASSERT_NE(f, nullptr);
     for (int i = 0; i < 640 * 480; i++) f->pixels[i] = uint8_t((i * 7 + i / 640) & 0xFF);
@@ -32,6 +34,7 @@ TEST(Png, IndexedFileReadsBackIndexForIndex) {
 }
 
 TEST(Png, UnreadableFilesGiveNothing) {
+    Scratch_Dir dir;
     EXPECT_EQ(png_read_indexed("no_such_file.png", nullptr), nullptr);
     FILE* junk = fopen("junk.png", "wb");
     fputs("not a png at all", junk);

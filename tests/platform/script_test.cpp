@@ -8,6 +8,8 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/png_io.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 #include "toolkit/tgraphix.h"
 
 // Parses one line and hands back the events it queued.
@@ -103,8 +105,7 @@ TEST_F(Script, FileErrorsNameTheLine) {
 // A whole script through the graphics layer: events in order, the shot
 // taken when the program next asks for input, then the end of input.
 TEST(ScriptRun, EventsShotsAndTheEnd) {
-    remove("script_shot.png");
-    remove("script_end.png");
+    Scratch_Dir dir;   // the script's shot lands in the working directory
     display_use_headless(TEST_DATA_DIR "/graphics/session.events", "script_end.png");
     TG_begin();
     std::vector<int> keys;
@@ -159,11 +160,9 @@ TEST(ScriptRun, WaitsDelayEventsOnTheVirtualClock) {
 // A wait at the end of a script lets the program go on (think, animate) for
 // that long before the input ends; polls meanwhile find nothing.
 TEST(ScriptRun, TheInputEndsAfterTheLastWait) {
+    Scratch_Dir dir;
     const char* name = "script_last_wait.events";
-    FILE* f = fopen(name, "w");
-    ASSERT_NE(f, nullptr);
-    fputs("key x\nwait 1000\n", f);
-    fclose(f);
+    write_file(name, "key x\nwait 1000\n");
     display_use_headless(name, nullptr);
     int64_t start = headless_clock();   // the script is read when the layer opens
     TG_begin();
@@ -177,5 +176,4 @@ TEST(ScriptRun, TheInputEndsAfterTheLastWait) {
     EXPECT_TRUE(TG_quit_requested);
     EXPECT_GE(headless_clock() - start, 1000);
     TG_end();
-    remove(name);
 }

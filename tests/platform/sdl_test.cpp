@@ -15,6 +15,8 @@
 #include "platform/backend.h"
 #include "platform/keys.h"
 #include "platform/sdl_display.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 
 static SDL_Event key_down(SDL_Keycode sym, Uint16 mod) {
     SDL_Event e{};
@@ -136,20 +138,19 @@ TEST(SdlWindow, OpensPresentsAndReadsPushedEvents) {
 // device. The library's own error lines stay away; the program's one warning
 // is all that the beeps print, once.
 TEST(SdlWindow, NoSoundDeviceGivesOneLineOnly) {
-    char config[] = "/tmp/zolt_alsa_XXXXXX";
-    int fd = mkstemp(config);
-    ASSERT_GE(fd, 0);
-    close(fd);   // an empty configuration: no "default" device
+    Scratch_Dir scratch(Scratch_Dir::STAY, "zolt_alsa_");
+    ASSERT_TRUE(scratch.ok());
+    const std::string config = scratch.file("alsa.conf");
+    write_file(config, "");   // an empty configuration: no "default" device
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "alsa", 1);
-    setenv("ALSA_CONFIG_PATH", config, 1);
+    setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
     ASSERT_TRUE(window_open()) << window_error();
     testing::internal::CaptureStderr();
     window_tone(500, 20);
     window_tone(1000, 20);
     std::string said = testing::internal::GetCapturedStderr();
     window_close();
-    unlink(config);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(said.rfind("warning: no sound", 0), 0u) << said;
 }

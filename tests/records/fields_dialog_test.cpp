@@ -15,10 +15,6 @@ class FieldsDialog : public HeadlessScreen {
   }
 };
 
-void push_text(const char* s) {
-  for (; *s; s++) headless_push_key(*s);
-}
-
 TEST_F(FieldsDialog, EditsTheFieldsAndRestoresTheScreen) {
   fill_pattern();
   std::vector<uint8_t> before = snapshot();

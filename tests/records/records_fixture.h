@@ -1,5 +1,6 @@
 // Shared set-up of the record tests: the engine's tables, the initial
-// position, a scratch working directory and small file helpers.
+// position, a scratch working directory, and lines of moves played or read
+// as move words.
 #ifndef ZOLT_TESTS_RECORDS_FIXTURE_H
 #define ZOLT_TESTS_RECORDS_FIXTURE_H
 
@@ -16,35 +17,19 @@
 #include "position/playmove.h"
 #include "position/setup.h"
 #include "records/pgn.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
 class Records : public testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(dir.ok());
     init_all();
     setup_initial_position();
     legal_movegen();
   }
-  Scratch_Dir dir;
+  Scratch_Dir dir{Scratch_Dir::ENTER, "zolt-records-"};
 };
-
-inline void write_file(const char* name, const std::string& text) {
-  FILE* f = fopen(name, "wb");
-  ASSERT_NE(f, nullptr);
-  fwrite(text.data(), 1, text.size(), f);
-  fclose(f);
-}
-
-inline std::string read_file(const char* name) {
-  std::string s;
-  FILE* f = fopen(name, "rb");
-  if (!f) return s;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  fclose(f);
-  return s;
-}
 
 // Plays the moves of a text such as "e4 e5 Nf3" from the current position;
 // false at the first one that is not legal.

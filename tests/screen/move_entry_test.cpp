@@ -1,6 +1,7 @@
 #include "tests/screen/board_screen.h"
 #include "platform/png_io.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/shots.h"
 
 static int beeps() { return headless_tone_count(); }
 
@@ -194,9 +195,8 @@ TEST_F(BoardScreen, PromotionChooser) {
         headless_push_key('x');
         int col, row;
         b2b(4, 7, &col, &row);
-        std::string shot = dir.path + "/chooser.png";
-        char error[200];
-        ASSERT_TRUE(headless_parse_line(("shot " + shot).c_str(), error, sizeof error)) << error;
+        std::string shot = dir.file("chooser.png");
+        queue_shot(shot);
         headless_push_click(the_board->square_x(col) + c.dx, the_board->square_y(row) + c.dy);
         int index = -1;
         ASSERT_TRUE(enter(index));

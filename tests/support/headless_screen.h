@@ -1,4 +1,4 @@
-// Helpers shared by the widget tests: a headless screen per test, a busy
+// The screen fixture: a headless screen per test, keys queued for it, a busy
 // background pattern, and whole-screen snapshots to compare pixel for pixel.
 #ifndef ZOLT_TESTS_SUPPORT_HEADLESS_SCREEN_H
 #define ZOLT_TESTS_SUPPORT_HEADLESS_SCREEN_H
@@ -24,6 +24,14 @@ protected:
         headless_clear();
     }
 };
+
+// Keys queued for the program: each character of a text, or one key a number of times.
+inline void push_text(const char* s) {
+    for (; *s; s++) headless_push_key(*s);
+}
+inline void push_keys(int key, int times) {
+    for (int i = 0; i < times; i++) headless_push_key(key);
+}
 
 // Every pixel differs from its neighbours, so a misplaced restore shows.
 inline void fill_pattern() {

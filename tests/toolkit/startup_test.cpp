@@ -8,7 +8,9 @@
 #include "toolkit/tgraphix.h"
 
 // Runs TG_begin in a child process whose console output goes to a file and
-// whose standard input is empty, and gives back what it printed.
+// whose standard input is empty, and gives back what it printed. The child is
+// a new run of the test program (the death tests' thread-safe style), so the
+// files have fixed names in the working directory, removed afterwards.
 static std::string begin_output(const char* file) {
     FILE* f = fopen(file, "r");
     std::string text;
@@ -39,6 +41,7 @@ TEST(StartupDeathTest, NoWindowNamesTheHeadlessOption) {
     std::string text = begin_output("no_window.txt");
     EXPECT_NE(text.find("-headless"), std::string::npos) << text;
     EXPECT_EQ(text.find('\n'), text.rfind('\n')) << "one line: " << text;
+    remove("no_window.txt");
 }
 
 TEST(StartupDeathTest, BadEventsFileNamesTheLine) {
@@ -53,6 +56,7 @@ TEST(StartupDeathTest, BadEventsFileNamesTheLine) {
     std::string text = begin_output("bad_events.txt");
     EXPECT_NE(text.find("bad.events line 3: click"), std::string::npos) << text;
     EXPECT_EQ(text.find("-headless"), std::string::npos) << text;
+    remove("bad_events.txt");
 }
 
 TEST(StartupDeathTest, ExitClosesTheScreenPrintsAndEndsWithZero) {
@@ -71,4 +75,6 @@ TEST(StartupDeathTest, ExitClosesTheScreenPrintsAndEndsWithZero) {
     FILE* shot = fopen("tg_exit.png", "rb");
     EXPECT_NE(shot, nullptr) << "the screen was closed and saved";
     if (shot) fclose(shot);
+    remove("tg_exit.txt");
+    remove("tg_exit.png");
 }

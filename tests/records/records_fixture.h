@@ -56,6 +56,17 @@ inline bool play_line(const char* line) {
   return true;
 }
 
+// The folder of the committed game collections (real games, a few dozen of
+// them; tests/data/README.md names their source) and that of the whole
+// collections in the shared data folder beside the repository, which may be
+// missing; with a file name, the file in it.
+inline std::string committed_games(const std::string& name = "") {
+  return std::string(TEST_DATA_DIR) + "/records/games" + (name.empty() ? "" : "/" + name);
+}
+inline std::string shared_games(const std::string& name = "") {
+  return std::string(SHARED_DATA_DIR) + "/games" + (name.empty() ? "" : "/" + name);
+}
+
 // The move words of a text, played from the initial position (the position
 // is set up again afterwards).
 inline std::vector<uint32_t> moves_of(const char* line) {

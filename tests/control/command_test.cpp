@@ -175,17 +175,17 @@ TEST_F(Command, SetCommandsAlwaysSucceed)
 {
     EXPECT_TRUE(do_command("set no_such_option on"));
     EXPECT_TRUE(do_command("set"));
-    do_command("set t_init 300");
-    do_command("set t_inc 5");
-    do_command("set t_move 7");
+    EXPECT_TRUE(do_command("set t_init 300"));
+    EXPECT_TRUE(do_command("set t_inc 5"));
+    EXPECT_TRUE(do_command("set t_move 7"));
     EXPECT_EQ(time_init, 300);
     EXPECT_EQ(time_inc, 5);
     EXPECT_EQ(time_move, 7);
-    do_command("set t 9");
+    EXPECT_TRUE(do_command("set t 9"));
     EXPECT_EQ(time_move, 9);
-    do_command("set t");  // a missing number keeps the value
+    EXPECT_TRUE(do_command("set t"));  // a missing number keeps the value
     EXPECT_EQ(time_move, 9);
-    do_command("set d 12");
+    EXPECT_TRUE(do_command("set d 12"));
     EXPECT_EQ(depth_allowed, 12);
 }
 

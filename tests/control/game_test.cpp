@@ -174,13 +174,18 @@ TEST_F(Game, TheComputerResignsOnce) {
     // Game/Play: the computer takes Black; the resignation closes on a key
     // and does not say so again after its next move
     std::string s = "wait 10\nkey a\nwait 10\n" + game_menu(6) + "wait 3000\nshot resign.png\nkey a\n" +
-                    "wait 10\nshot after.png\n" + user_move("c1", "c2") + "wait 3000\n" +
+                    "wait 10\nshot after.png\n" + user_move("c1", "c2") + "wait 3000\nshot later.png\n" +
                     "key ctrl+q\nwait 10\n";
     script(s.c_str());
     main_graphics();
     EXPECT_TRUE(quit);
     EXPECT_EQ(ply, 3);
     EXPECT_GT(shot_difference("resign.png", "after.png"), 0);
+    // after the computer's next move no window stands in the middle of the
+    // screen: the window's white shows only in the first shot
+    const int window = white_pixels("resign.png", 150, 150, 489, 329);
+    EXPECT_GT(window, white_pixels("after.png", 150, 150, 489, 329));
+    EXPECT_GT(window, white_pixels("later.png", 150, 150, 489, 329));
     EXPECT_STREQ(our_pgn_game.fields[6], "1-0");   // Black resigned
 }
 

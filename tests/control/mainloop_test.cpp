@@ -41,28 +41,36 @@ TEST_F(MainLoop, MateIsAnnouncedOnce) {
     script("wait 10\nkey a\nwait 10\nshot mate.png\nkey a\nwait 10\nshot after.png\nkey ctrl+q\nwait 10\n");
     main_graphics();
     EXPECT_TRUE(quit);
-    // the window closed on the first key and did not come back: Ctrl+Q quit
+    // the window was there, closed on the first key and did not come back: Ctrl+Q quit
+    EXPECT_GT(white_in_middle("mate.png"), white_in_middle("after.png"));
     EXPECT_GT(shot_difference("mate.png", "after.png"), 0);
 }
 
 TEST_F(MainLoop, FlagFallIsAnnouncedOnceAndTheGameGoesOn) {
     write_file("zolt.set", quiet_settings);
     write_file("zolt.pos", "; -5 60000 \n[Event \"clock\"]\n\n1. e4 *\n");
-    script("wait 10\nkey a\nwait 10\nshot flag.png\nkey a\nwait 10\nshot after.png\nkey ctrl+q\nwait 10\n");
+    // after the message Black plays 1... e5 on the board
+    script("wait 10\nkey a\nwait 10\nshot flag.png\nkey a\nwait 10\nshot after.png\n"
+           "click 275 85\nwait 10\nclick 275 165\nwait 10\nkey ctrl+q\nwait 10\n");
     main_graphics();
     EXPECT_TRUE(quit);
+    EXPECT_GT(white_in_middle("flag.png"), white_in_middle("after.png"));
     EXPECT_GT(shot_difference("flag.png", "after.png"), 0);
+    EXPECT_EQ(ply, 2);
 }
 
 TEST_F(MainLoop, KeysReachTheMenusTheHelpAndTheGame) {
     write_file("zolt.set", quiet_settings);
     write_file("zolt.pos", "; 60000 60000 \n[Event \"keys\"]\n\n1. e4 e5 2. Nf3 *\n");
     // F1 shows the key help; the arrows step through the game on the board:
-    // back one, back to the start, forward one, forward to the end
+    // back one, back to the start, forward one, forward to the end; the menu's
+    // hot key Ctrl+Q quits before the script ends
     script("wait 10\nkey a\nwait 10\nkey f1\nwait 10\nshot help.png\nkey a\nwait 10\nshot board.png\n"
            "key left\nwait 10\nshot back.png\nkey alt+left\nwait 10\nkey right\nwait 10\nkey alt+right\n"
-           "wait 10\nquit\n");
+           "wait 10\nkey ctrl+q\nwait 10\nshot unused.png\nquit\n");
     main_graphics();
+    EXPECT_TRUE(quit);
+    EXPECT_GT(headless_pending(), 0);
     EXPECT_EQ(ply, 3);
     EXPECT_GT(white_in_middle("help.png"), white_in_middle("board.png"));
     EXPECT_GT(shot_difference("board.png", "back.png"), 0);

@@ -16,16 +16,24 @@ namespace {
 struct Flag_Case {
     const char* name;
     bool*       flag;
+    MenuBlock** block;   // the menu block and item whose mark shows the flag
+    int         item;
 };
 
 // The flags the settings file keeps, by their "set" names.
 const Flag_Case saved_flags[] = {
-    {"bell", &use_bell},           {"book", &use_book},
-    {"accent_computer", &use_accent_computer}, {"accent_from", &use_accent_from},
-    {"accent_to", &use_accent_to}, {"smart", &use_smart},
-    {"drag", &use_drag},           {"resign", &use_resign},
-    {"animation", &use_animation}, {"figurines", &use_figurines},
-    {"click_menu", &use_click_menu}, {"online_help", &use_online_help},
+    {"bell", &use_bell, &mb_options, 0},
+    {"book", &use_book, &mb_book, 0},
+    {"accent_computer", &use_accent_computer, &mb_accent, 0},
+    {"accent_from", &use_accent_from, &mb_accent, 1},
+    {"accent_to", &use_accent_to, &mb_accent, 2},
+    {"smart", &use_smart, &mb_options, 5},
+    {"drag", &use_drag, &mb_options, 6},
+    {"resign", &use_resign, &mb_options, 7},
+    {"animation", &use_animation, &mb_options, 2},
+    {"figurines", &use_figurines, &mb_options, 3},
+    {"click_menu", &use_click_menu, &mb_options, 12},
+    {"online_help", &use_online_help, &mb_help, 0},
 };
 
 }  // namespace
@@ -107,7 +115,10 @@ TEST_F(Settings, EverySavedOptionSurvivesSavingAndLoading) {
     for (size_t i = 0; i < sizeof saved_flags / sizeof saved_flags[0]; i++) {
         EXPECT_EQ(*saved_flags[i].flag, saved[i]) << saved_flags[i].name;
         // the check mark shows the flag
+        EXPECT_EQ((*saved_flags[i].block)->checked[saved_flags[i].item], saved[i]) << saved_flags[i].name;
     }
+    EXPECT_EQ(time_init, 600);
+    EXPECT_EQ(time_inc, 12);
     EXPECT_EQ(language, 1);
     EXPECT_STREQ(menu.titles[0], "Bestand");
     EXPECT_EQ(mb_options->checked[0], use_bell);

@@ -214,13 +214,15 @@ TEST_F(FileSelect, OtherExtensionsListOnlyTheirFiles) {
 TEST_F(FileSelect, HelpKeyShowsTheHelpWindow) {
   fill_pattern();
   std::vector<uint8_t> before = snapshot();
+  std::string selector = push_shot("fileselect_before_help");
   headless_push_key(TG_KEY_F1);
-  push_shot("fileselect_help");
+  std::string help = push_shot("fileselect_help");
   headless_push_key(' ');              // closes the help window
   headless_push_key(TG_KEY_ESCAPE);
   headless_push_key(TG_KEY_ESCAPE);
   EXPECT_EQ(run(), "(none)");
   EXPECT_EQ(changed_pixels(before), 0);
+  EXPECT_GT(shot_difference(selector, help), 0);   // the help window stood over the selector
 }
 
 // A directory of 25 files: pages of ten, scrolling by one at the page

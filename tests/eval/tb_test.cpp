@@ -386,11 +386,6 @@ TEST_F(Tablebase, DistanceFromTheRoot)
 
 }  // namespace
 
-namespace {
-
-
-}  // namespace
-
 // Things in place of a table file that hold no table: each one reads as a
 // missing file, and none of them may block (a named pipe waits for a writer
 // when it is opened for reading the ordinary way).

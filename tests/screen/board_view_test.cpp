@@ -138,7 +138,7 @@ TEST_F(BoardScreen, IncrementalRedrawEqualsFullRedraw) {
 }
 
 TEST_F(BoardScreen, OnlyChangedSquaresAreCopied) {
-    // paint over g8 and b8: a redraw of an unchanged position leaves them
+    // paint over g8 and e2: a redraw that leaves their squares alone leaves the paint
     TG_filled_box(the_board->square_x(6), the_board->square_y(7), the_board->square_x(6) + 5,
                   the_board->square_y(7) + 5, 3);
     TG_filled_box(the_board->square_x(4), the_board->square_y(1), the_board->square_x(4) + 5,

@@ -95,6 +95,11 @@ TEST_F(TextWindows, AKeyOrAClickClosesButNotTheRightButton) {
     w.create();
     EXPECT_EQ(shot_pixel(f, w.outer.x1, w.outer.y1), white);
     frame_destroy(f);
+    // a key closes it too
+    headless_push_key('a');
+    text_window("t", lines);
+    EXPECT_EQ(headless_pending(), 0);
+    EXPECT_FALSE(TG_quit_requested);
 }
 
 TEST_F(TextWindows, CentredLinesAreCentredInTheWindow) {

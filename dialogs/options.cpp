@@ -464,10 +464,6 @@ static void annotate_games() {
     set_player_type_human_human();
 }
 
-static void text_window_group(int title, int lines) {
-    text_window(texts(title)[0], texts(lines));
-}
-
 void menu_do_code(int code) {
     switch (code) {
     // File

@@ -332,8 +332,7 @@ bool Board::promotion_attempt(int, int, int to_col, int to_row, int from_file, i
         if (TG_quit_requested) return false;
         if ((mouse_event.flags & TG_EV_KEY) && mouse_event.key == KEY_HELP) {
             TG_key_clear();
-            text_window(text_index[language][TEXT_HELP_TITLE][0],
-                        text_index[language][TEXT_PROMOTION_HELP]);
+            text_window_group(TEXT_HELP_TITLE, TEXT_PROMOTION_HELP);
             continue;
         }
         if (!(mouse_event.flags & TG_EV_LEFT_DOWN)) continue;

@@ -8,6 +8,7 @@
 #include "control/file.h"
 #include "control/language.h"
 #include "control/main.h"
+#include "dialogs/fields_dialog.h"
 #include "dialogs/options.h"
 #include "platform/atomic_file.h"
 #include "position/board.h"
@@ -408,11 +409,6 @@ static bool between_computer_moves() {
 
 // ---------------------------------------------------------------- the loop
 
-static void edit_fields_of_game() {
-    our_pgn_game.show_fields();
-    our_pgn_game.plot_fields();
-}
-
 // Built-in settings, before the defaults and the settings file.
 static void builtin_settings() {
     do_command("set language english");
@@ -561,7 +557,7 @@ void main_graphics() {
                 notation_click(false);
             } else if (!use_large && on_window(fieldswindow, x, y) && TG_mouse_left_double_click()) {
                 TG_wait_mouse_left_up();
-                edit_fields_of_game();
+                edit_our_fields();
             }
             continue;
         }

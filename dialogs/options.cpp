@@ -10,6 +10,7 @@
 #include "control/graphics.h"
 #include "control/language.h"
 #include "control/main.h"
+#include "dialogs/fields_dialog.h"
 #include "dialogs/setup_dialog.h"
 #include "dialogs/winfun.h"
 #include "eval/tb.h"
@@ -80,7 +81,7 @@ static void redraw_player_window() {
 }
 
 static void plot_our_fields() {
-    if (small_screen_ready()) our_pgn_game.plot_fields();
+    if (small_screen_ready()) plot_fields(our_pgn_game);
 }
 
 static void show_book_moves() {
@@ -444,11 +445,6 @@ static void make_book_from_rbm() {
     do_command(command.c_str());
 }
 
-static void edit_pgn_fields() {
-    our_pgn_game.show_fields();
-    plot_our_fields();
-}
-
 // The annotation dialog; unless cancelled, the games of its input file are
 // read and annotated into its output file.
 static void annotate_games() {
@@ -470,7 +466,7 @@ void menu_do_code(int code) {
     case 0:   open_pgn_file(); break;
     case 100: close_pgn_file(); break;
     case 300: choose_pgn_game(); break;
-    case 400: edit_pgn_fields(); break;
+    case 400: edit_our_fields(); break;
     case 500: save_pgn_game(); break;
     case 700:   // Quit
         quit = true;

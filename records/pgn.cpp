@@ -935,7 +935,7 @@ static void show_game(int target) {
   new_pos = calc_new_moves = true;
   our_pgn_game.move_count = 0;
   pgn_set_our_fields(target);
-  our_pgn_game.plot_fields();
+  plot_fields(our_pgn_game);
   player_type[WHITE] = player_type[BLACK] = 0;
 }
 
@@ -1022,7 +1022,7 @@ void pgn_game_ended(const char* result) {
   ended_ply = ply;
   ended_key[0] = stp->pos_key[0];
   ended_key[1] = stp->pos_key[1];
-  our_pgn_game.plot_fields();
+  plot_fields(our_pgn_game);
 }
 
 void pgn_follow_result() {
@@ -1033,7 +1033,7 @@ void pgn_follow_result() {
     if (!strcmp(field, ended_result)) field[0] = 0;
     ended_ply = -1;
     ended_result[0] = 0;
-    our_pgn_game.plot_fields();
+    plot_fields(our_pgn_game);
   }
   const char* result;
   if (board_game_result(result)) pgn_game_ended(result);

@@ -69,10 +69,6 @@ class PGN {
   bool save(const char* name);
   // Empties the fields and forgets the other tags; the moves stay.
   void clear_fields();
-  // The dialog that edits the nine fields (the screen must be open).
-  void show_fields();
-  // Writes the fields into the fields window when the screen is in use.
-  void plot_fields();
   // Own field texts again (after sharing another record's).
   void own_fields();
   // Sets up the game's starting position (its FEN, or the initial position).

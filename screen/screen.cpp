@@ -156,7 +156,7 @@ void redraw_old_screen()
         book_title();
         pvwindow.draw();
         fieldswindow.draw();
-        our_pgn_game.plot_fields();
+        plot_fields(our_pgn_game);
         playerwindow.draw();
         plot_playerwindow();
         notwindow.draw();
@@ -165,6 +165,17 @@ void redraw_old_screen()
     the_board->reset();
     the_board->draw_init();
     the_board->draw(-1);
+}
+
+void plot_fields(const PGN& game)
+{
+    if (!screen_in_use || use_large) return;
+    fieldswindow.clear();
+    for (int i = 0; i < PGN_FIELDS; i++) {
+        char line[40];
+        snprintf(line, sizeof line, "%8s %s", pgn_field_name[i], game.fields[i]);
+        fieldswindow.text(0, i, line, black);
+    }
 }
 
 void plot_statwindow_pro_forma()

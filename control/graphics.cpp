@@ -21,6 +21,7 @@
 #include "screen/board.h"
 #include "screen/colors.h"
 #include "screen/help.h"
+#include "screen/navigation.h"
 #include "screen/screen.h"
 #include "search/brute.h"
 #include "search/time.h"

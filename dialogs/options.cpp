@@ -25,6 +25,7 @@
 #include "screen/colors.h"
 #include "screen/figurine.h"
 #include "screen/help.h"
+#include "screen/navigation.h"
 #include "screen/screen.h"
 #include "search/brute.h"
 #include "search/time.h"
@@ -376,23 +377,11 @@ static bool choose_file(const char* extension, std::string& name) {
     return true;
 }
 
-// Game n of the open PGN file on the board, at its start; the arrow keys
-// then play its moves.
-static void show_file_game(int n) {
-    pgn_game_nr = n;
-    pgn_game[n].setup_start();
-    legal_movegen();
-    new_pos = calc_new_moves = true;
-    our_pgn_game.move_count = 0;
-    pgn_set_our_fields(n);
-    plot_our_fields();
-}
-
 static void open_pgn_file() {
     std::string name;
     if (!choose_file("pgn", name)) return;
     if (!read_pgn_games(name.c_str()) || pgn_games_nr == 0) return;
-    show_file_game(0);
+    pgn_show_game(0);
 }
 
 static void close_pgn_file() {
@@ -404,7 +393,7 @@ static void choose_pgn_game() {
     if (pgn_games_nr == 0) return;
     int n = pgn_select();
     if (n < 0 || n >= pgn_games_nr) return;
-    show_file_game(n);
+    pgn_show_game(n);
 }
 
 static void save_pgn_game() {

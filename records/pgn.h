@@ -178,12 +178,6 @@ void pgn_set_our_fields(int i);
 void pgn_reset_our_fields();
 void pgn_close_games();
 
-// Navigation; n steps, 0 meaning as far as possible.
-void pgn_next_game(int n);
-void pgn_prev_game(int n);
-void pgn_next_move(int n);
-void pgn_prev_move(int n);
-
 // The game in progress: "zolt.pos" holds the two clocks and the game.
 bool save_position();
 bool load_position();

@@ -11,6 +11,7 @@
 #include "records/pgn.h"
 #include "screen/board.h"
 #include "screen/colors.h"
+#include "screen/navigation.h"
 #include "screen/piece.h"
 #include "screen/screen.h"
 #include "tests/records/scratch_dir.h"

@@ -11,7 +11,6 @@
 #include <ctime>
 
 #include "control/file.h"
-#include "control/language.h"
 #include "control/main.h"
 #include "position/board.h"
 #include "position/fen.h"
@@ -22,9 +21,6 @@
 #include "records/eco.h"
 #include "records/san.h"
 #include "records/snapshot.h"
-#include "screen/board.h"
-#include "screen/help.h"
-#include "screen/screen.h"
 #include "search/time.h"
 
 const char* const pgn_field_def[PGN_FIELDS] = {"[Event", "[Site",   "[Date",     "[Round",    "[White",
@@ -40,6 +36,10 @@ int pgn_games_nr = 0;
 int pgn_game_nr = 0;
 int pgn_move_nr = 0;
 PGN our_pgn_game;
+
+static void no_fields_shown() {}
+static void no_window_shown(int, int) {}
+PGN_Hooks pgn_hooks = {no_fields_shown, no_window_shown};
 
 static const int TEXT_ERROR_TITLE = 54;      // "error"
 static const int TEXT_FILE_NOT_FOUND = 55;   // "File not found!"
@@ -882,8 +882,7 @@ void init_pgn() {
 // error window.
 static void file_not_found(const char* name) {
   printf("warning: File not found! (%s) \n", name);
-  if (screen_in_use)
-    text_window(text_index[language][TEXT_ERROR_TITLE][0], text_index[language][TEXT_FILE_NOT_FOUND]);
+  pgn_hooks.error_window(TEXT_ERROR_TITLE, TEXT_FILE_NOT_FOUND);
 }
 
 bool read_pgn_games(const char* name) {
@@ -896,7 +895,7 @@ bool read_pgn_games(const char* name) {
   pgn_games_nr = pgn_game_nr = pgn_game.size();
   if (pgn_games_nr == 0) {
     printf("warning: %s holds no game that can be read \n", name);
-    if (screen_in_use) text_window(text_index[language][TEXT_ERROR_TITLE][0], text_index[language][TEXT_NO_GAME]);
+    pgn_hooks.error_window(TEXT_ERROR_TITLE, TEXT_NO_GAME);
   }
   player_type[WHITE] = player_type[BLACK] = 0;
   return true;
@@ -947,7 +946,7 @@ void pgn_game_ended(const char* result) {
   ended_ply = ply;
   ended_key[0] = stp->pos_key[0];
   ended_key[1] = stp->pos_key[1];
-  plot_fields(our_pgn_game);
+  pgn_hooks.fields_changed();
 }
 
 void pgn_follow_result() {
@@ -958,7 +957,7 @@ void pgn_follow_result() {
     if (!strcmp(field, ended_result)) field[0] = 0;
     ended_ply = -1;
     ended_result[0] = 0;
-    plot_fields(our_pgn_game);
+    pgn_hooks.fields_changed();
   }
   const char* result;
   if (board_game_result(result)) pgn_game_ended(result);

@@ -168,6 +168,16 @@ extern int pgn_game_nr;            // current game; pgn_games_nr when no file ga
 extern int pgn_move_nr;            // moves stored so far into the game being read
 extern PGN our_pgn_game;           // the game on the board
 
+// What the game records show the user on the screen. The records draw
+// nothing themselves: where the user should see a change or a message they
+// call these, which do nothing until the screen installs its own when it
+// opens (the console and the engine protocol keep them so).
+struct PGN_Hooks {
+  void (*fields_changed)();                              // our_pgn_game's fields were set or emptied
+  void (*error_window)(int title_group, int lines_group);  // a message of two texts-table groups
+};
+extern PGN_Hooks pgn_hooks;
+
 void init_pgn();
 // Opens the file as pgn_game: every game is found, and read when used. The
 // position on the board is kept. A file that cannot be opened gives the

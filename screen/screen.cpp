@@ -17,6 +17,7 @@
 #include "records/pgn.h"
 #include "screen/board.h"
 #include "screen/figurine.h"
+#include "screen/help.h"
 #include "toolkit/tgraphix.h"
 
 Window ecowindow;
@@ -43,12 +44,22 @@ static const int start_colors[6][3] = {
     {255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {255, 255, 255}, {0, 0, 0}, {128, 128, 128},
 };
 
+// The game records' windows on the screen: the fields window and the error
+// window, while the screen is in use.
+static void show_our_fields() { plot_fields(our_pgn_game); }
+static void show_records_error(int title_group, int lines_group)
+{
+    if (screen_in_use) text_window_group(title_group, lines_group);
+}
+
 void init_screen()
 {
     for (int slot = 0; slot < 6; slot++)
         for (int k = 0; k < 3; k++) colors[3 * slot + k] = start_colors[slot][k];
     new_colors();
     screen_in_use = true;
+    pgn_hooks.fields_changed = show_our_fields;
+    pgn_hooks.error_window = show_records_error;
     redraw_screen();
     mouse_grep_x = -1;
     mouse_grep_y = -1;

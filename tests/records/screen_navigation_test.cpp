@@ -6,7 +6,9 @@
 #include "control/command.h"
 #include "control/main.h"
 #include "position/board.h"
+#include "position/move.h"
 #include "position/movegen.h"
+#include "position/playmove.h"
 #include "position/setup.h"
 #include "records/pgn.h"
 #include "screen/board.h"
@@ -64,6 +66,22 @@ TEST_F(ScreenNavigation, FieldsWindowAndBoardFollowTheGames) {
   pgn_next_move(1);
   EXPECT_EQ(ply, 1);
   EXPECT_GT(changed_pixels(before), 0);  // the board shows the move
+}
+
+// The game record tells the screen when the result of the game on the board
+// is set and when a take-back empties it again.
+TEST_F(ScreenNavigation, FieldsWindowShowsTheResultComingAndGoing) {
+  int empty = marked(fieldswindow);
+  ASSERT_TRUE(game_playmove(movelist[stp->first_move]));
+  legal_movegen();
+  pgn_game_ended("1-0");
+  EXPECT_STREQ(our_pgn_game.fields[6], "1-0");
+  EXPECT_GT(marked(fieldswindow), empty);
+  ASSERT_TRUE(game_undomove());
+  legal_movegen();
+  pgn_follow_result();
+  EXPECT_STREQ(our_pgn_game.fields[6], "");
+  EXPECT_EQ(marked(fieldswindow), empty);
 }
 
 TEST_F(ScreenNavigation, MissingFileShowsTheErrorWindow) {

@@ -192,9 +192,6 @@ void pgn_close_games();
 bool save_position();
 bool load_position();
 
-// A result token ends a game's move text.
-bool pgn_is_result(const char* word);
-
 // The end of the game on the board: when the position is mate, stalemate
 // or drawn by the fifty-move rule or threefold repetition, its result
 // ("1-0", "0-1", "1/2-1/2") and true; the legal moves must be generated.

@@ -12,7 +12,9 @@
 
 // Games in PGN: the record of one game, the reader of a file of games, the
 // writer, the list of games read from a file and the record of the game on
-// the board, and the navigation through the games and moves of a file.
+// the board. The tag lines are read and written by records/pgn_tags, the
+// words of the move text sorted by records/movetext; stepping through the
+// games and moves on the screen is screen/navigation.
 //
 // The reader takes the files people actually have: tags it does not know,
 // comments in braces and after semicolons, nested variations, numeric

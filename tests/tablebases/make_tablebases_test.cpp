@@ -22,6 +22,8 @@
 #include "position/move.h"
 #include "position/movegen.h"
 #include "position/playmove.h"
+#include "records/annotate.h"
+#include "records/pgn.h"
 #include "search/brute.h"
 #include "search/minimax.h"
 #include "search/time.h"
@@ -299,6 +301,24 @@ protected:
         pawn_hash.del();
         Tablebases::TearDown();
     }
+    // The tree search on the current position, as the root's first node.
+    static int search_node(int depth, unsigned char& b)
+    {
+        ad = 0;
+        cm = 0;
+        idepth = 0;
+        in_pv = false;
+        stop_thinking = false;
+        allow_stop_thinking = true;
+        count_fnodes = count_lnodes = count_qnodes = 0;
+        return minimax(depth, -INFINITE_SCORE, INFINITE_SCORE, b, true);
+    }
+    // Moves to the mate of a mate value, as the values are shown ("mate3").
+    static int mate_moves(int v)
+    {
+        return v > 0 ? (MATE_SCORE - v) / 2 + 1 : (v + MATE_SCORE) / 2 + 1;
+    }
+    static bool is_mate(int v) { return v > 900000 || v < -900000; }
     int search(const char* fen)
     {
         setup(fen);
@@ -370,20 +390,11 @@ TEST_F(TablebaseSearch, MateFromTheTablesCountsFromTheNextPosition)
     // transposition table and must count the mate from it, one move sooner.
     ASSERT_EQ(make(dir + " KQK"), 0);
     setup("7k/8/8/p7/8/8/8/3QK3 w - - 0 1");
-    auto search_root = [](int depth, unsigned char& b) {
-        ad = 0;
-        cm = 0;
-        idepth = 0;
-        in_pv = false;
-        stop_thinking = false;
-        allow_stop_thinking = true;
-        count_fnodes = count_lnodes = count_qnodes = 0;
-        return minimax(depth, -INFINITE_SCORE, INFINITE_SCORE, b, true);
-    };
     unsigned char b = 0;
-    const int first = search_root(5 * 16, b);
+    const int first = search_node(5 * 16, b);
     ASSERT_GT(first, 900000);
-    ASSERT_EQ(b, DEFINITE);
+    // the queen moves that leave the pawn were searched to this depth only
+    ASSERT_EQ(b, EXACT);
     const uint32_t line[2] = {pvis[0][0][0], pvis[0][0][1]};
     ASSERT_NE(line[1], NO_MOVE);
     for (uint32_t m : line) {
@@ -392,14 +403,168 @@ TEST_F(TablebaseSearch, MateFromTheTablesCountsFromTheNextPosition)
     }
     // the next search, one ply deep: its first node finds the answer in the table
     trans_hash.inc_timestamp();
-    const int next = search_root(16, b);
-    EXPECT_EQ(b, DEFINITE);
+    const int next = search_node(16, b);
     EXPECT_EQ(count_fnodes + count_lnodes + count_qnodes, 1);
     EXPECT_EQ(next, first + 2);
     char a[16], c[16];
     sprint_val(a, first);
     sprint_val(c, next);
     EXPECT_EQ(std::atoi(c + 4), std::atoi(a + 4) - 1) << a << " then " << c;
+}
+
+// A node whose best move reaches a value the tables give, beside moves
+// searched only to the node's depth, knows its value for that depth only: it
+// is no definite value, which every later search would take without a look.
+TEST_F(TablebaseSearch, TableValueBesideSearchedMovesIsNotDefinite)
+{
+    ASSERT_EQ(make(dir + " KQK"), 0);
+    // Qxa5+ leaves king and queen against king, a mate in four by the tables;
+    // two plies cannot see the quiet mate in two, four plies can
+    setup("8/8/8/nQ6/2K5/k7/8/8 w - - 0 1");
+    unsigned char b = 0;
+    const int shallow = search_node(2 * 16, b);
+    EXPECT_EQ(mate_moves(shallow), 4);
+    EXPECT_GT(shallow, 900000);
+    EXPECT_EQ(b, EXACT);
+    // the deeper search of the same position, with what the first one stored
+    EXPECT_EQ(search_node(4 * 16, b), MATE_SCORE - 3);
+}
+
+// Stops a search after a number of polls (a poll every 1001 nodes): a clock
+// that runs out at the same node on every machine.
+static int polls_left = 0;
+static bool out_of_polls() { return --polls_left < 0; }
+
+// A won pawn ending played out by the search with the tables off, each search
+// stopped by its node budget as a clock would stop it, and keeping the
+// transposition table of the searches before it, as in a game. The tables
+// tell the true distance of every position: a mate the search shows is a real
+// mate, so never quicker than the truth, and at most one move longer; the
+// winner's mates come closer move by move. Once the winner has shown a mate,
+// the losing side shows the mate against it whenever it has a choice of moves
+// (a single legal move is played after the first iteration), and never picks
+// a move that is mated sooner than it must be.
+TEST_F(TablebaseSearch, MateDistancesAlongAWonPawnEnding)
+{
+    ASSERT_EQ(make(dir + " KPK"), 0);
+    trans_hash.del();
+    trans_hash.make(1 << 20);
+    depth_allowed = 30;
+    time_allowed = 1000000;
+    search_input_hook = out_of_polls;
+    setup("3k4/8/3K4/4P3/8/8/8/8 w - - 0 1");
+    legal_movegen();
+    const int winner = side;
+    int winner_shown = 1000;   // the distance the winner showed last
+    bool mate_shown = false;
+    int expected_real = 0;     // the winner's true distance after the loser's move
+    for (int ply_count = 0; ply_count < 40 && stp->last_move > stp->first_move; ply_count++) {
+        int real = 0;
+        ASSERT_TRUE(table_value(0, real));
+        ASSERT_TRUE(is_mate(real)) << "ply " << ply_count << ": the win was lost";
+        ASSERT_EQ(real > 0, side == winner) << "ply " << ply_count;
+        // the losing side's move kept the longest defence
+        if (side == winner && expected_real) {
+            EXPECT_EQ(mate_moves(real), expected_real) << "ply " << ply_count;
+        }
+        const int moves = stp->last_move - stp->first_move;
+        use_tablebase = false;
+        polls_left = 2500;
+        int index = -1;
+        brute_force_search(index, NO_MOVE);
+        use_tablebase = true;
+        ASSERT_GE(index, stp->first_move);
+        const int shown = val[index - stp->first_move];
+        char text[16], truth[16];
+        sprint_val(text, shown);
+        sprint_val(truth, real);
+        const std::string where =
+            "ply " + std::to_string(ply_count) + ": shown " + text + ", real " + truth;
+        if (is_mate(shown)) {
+            EXPECT_EQ(shown > 0, real > 0) << where;
+            EXPECT_GE(mate_moves(shown), mate_moves(real)) << where;
+            EXPECT_LE(mate_moves(shown), mate_moves(real) + 1) << where;
+        }
+        if (side == winner && is_mate(shown)) {
+            EXPECT_LT(mate_moves(shown), winner_shown) << where;
+            winner_shown = mate_moves(shown);
+            mate_shown = true;
+        }
+        if (side != winner && mate_shown && moves > 1) {
+            EXPECT_LT(shown, -900000) << where;
+        }
+        // the winner needs one move less than the count shown for the loser
+        expected_real = side == winner ? 0 : mate_moves(real) - 1;
+        ASSERT_TRUE(game_playmove(movelist[index]));
+        legal_movegen();
+    }
+    search_input_hook = nullptr;
+    // the game ended in the mate of the losing side
+    EXPECT_EQ(stp->last_move, stp->first_move);
+    EXPECT_NE(side, winner);
+    EXPECT_TRUE(stp->in_check);
+    EXPECT_TRUE(mate_shown);
+}
+
+// A short king and pawn ending annotated with the tables off, each written
+// score checked against the tables: every mate written is the real one.
+TEST_F(TablebaseSearch, AnnotationWritesNoMateLongerThanTheRealOne)
+{
+    ASSERT_EQ(make(dir + " KPK"), 0);
+    const std::string games = dir + "/kp.pgn", out = dir + "/kp.txt";
+    {
+        FILE* f = fopen(games.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs("[Event \"KP\"]\n[Result \"1-0\"]\n[SetUp \"1\"]\n"
+              "[FEN \"3k4/8/3K4/4P3/8/8/8/8 w - - 0 1\"]\n\n"
+              "1. e6 Ke8 2. e7 Kf7 3. Kd7 Kg7 4. e8=Q Kf6 5. Qh5 Kg7 6. Ke7 Kg8 7. Kf6 Kf8\n"
+              "8. Qf7# 1-0\n", f);
+        fclose(f);
+    }
+    ASSERT_TRUE(read_pgn_games(games.c_str()));
+    ASSERT_EQ(pgn_games_nr, 1);
+    setup("3k4/8/3K4/4P3/8/8/8/8 w - - 0 1");
+    depth_allowed = 10;
+    use_tablebase = false;
+    ASSERT_TRUE(annotate(out.c_str(), 1000));
+    use_tablebase = true;
+
+    // the written lines, one a move: the move in 16 columns, then the score
+    std::vector<std::string> lines;
+    {
+        FILE* f = fopen(out.c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        char buf[1024];
+        while (fgets(buf, sizeof buf, f))
+            if (buf[0] != '\n') lines.push_back(buf);
+        fclose(f);
+    }
+    const PGN& game = pgn_game[0];
+    ASSERT_EQ((int)lines.size(), game.move_count);
+    ASSERT_TRUE(game.setup_start());
+    int mates = 0;
+    for (int i = 0; i < game.move_count; i++) {
+        int real = 0;
+        ASSERT_TRUE(table_value(0, real));
+        if (side == BLACK) real = -real;   // written from White's side
+        char written[16] = "", truth[16];
+        sscanf(lines[i].c_str() + 16, "%15s", written);
+        sprint_val(truth, real);
+        if (strstr(written, "mate") != nullptr) {
+            mates++;
+            const int shown = std::atoi(written + (written[0] == '-' ? 5 : 4));
+            EXPECT_EQ(written[0] == '-', real < 0) << lines[i] << " real " << truth;
+            EXPECT_LE(shown, mate_moves(real)) << lines[i] << " real " << truth;
+            // for the winner the score is the value of the position; for the
+            // loser that of the engine's choice, which may be mated sooner
+            if ((real > 0) == (side == WHITE)) {
+                EXPECT_EQ(shown, mate_moves(real)) << lines[i];
+            }
+        }
+        legal_movegen();
+        ASSERT_TRUE(game_playmove(game.moves[i]));
+    }
+    EXPECT_GE(mates, 6);
 }
 
 }  // namespace

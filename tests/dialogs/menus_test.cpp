@@ -12,6 +12,7 @@
 #include "position/setup.h"
 #include "records/book.h"
 #include "records/pgn.h"
+#include "screen/navigation.h"
 #include "screen/help.h"
 #include "screen/screen.h"
 #include "search/time.h"

@@ -274,6 +274,35 @@ TEST_F(Tablebase, IndexFormulas)
     }
 }
 
+// The class table the probe and the generator share: man i of a class is
+// letter i of its name; every man is one digit of the index; the one digit
+// narrower than the board is the key's: the triangle (10) for a last man
+// without pawns in the class, the half board (32) for a pawn.
+TEST(TablebaseClasses, EveryLayoutFitsItsName)
+{
+    std::vector<std::string> names;
+    for (const Tablebase_Class& c : tablebase_classes) {
+        const std::string name = c.name;
+        names.push_back(name);
+        const Tablebase_Layout& l = *c.layout;
+        const bool pawns = name.find('P') != std::string::npos;
+        ASSERT_EQ(l.men, (int)name.size()) << name;
+        EXPECT_EQ(l.full_symmetry, !pawns) << name;
+        std::vector<int> digits;
+        for (int t = 0; t < l.men; t++) {
+            digits.push_back(l.term[t].man);
+            const int wanted = l.term[t].man != l.key ? 64 : pawns ? 32 : 10;
+            EXPECT_EQ(l.term[t].width, wanted) << name << " digit " << t;
+        }
+        std::sort(digits.begin(), digits.end());
+        for (int i = 0; i < l.men; i++) EXPECT_EQ(digits[i], i) << name;
+        if (pawns) EXPECT_EQ(name[l.key], 'P') << name;
+        else EXPECT_EQ(l.key, l.men - 1) << name;
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
+}
+
 TEST_F(Tablebase, PawnClassesOwnedByBlackReadTheirWhiteImage)
 {
     // colours exchanged and ranks mirrored: the same class, index and file

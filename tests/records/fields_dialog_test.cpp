@@ -2,6 +2,7 @@
 #include "tests/support/headless_screen.h"
 #include "control/language.h"
 #include "platform/keys.h"
+#include "dialogs/fields_dialog.h"
 #include "records/pgn.h"
 
 namespace {
@@ -29,7 +30,7 @@ TEST_F(FieldsDialog, EditsTheFieldsAndRestoresTheScreen) {
   for (int i = 0; i < 12; i++) headless_push_key(TG_KEY_DOWN);  // nor beyond the last
   push_text("7");
   headless_push_key(TG_KEY_ENTER);
-  g.show_fields();
+  show_fields(g);
   EXPECT_EQ(headless_pending(), 0);
   EXPECT_EQ(std::string(g.fields[1]), "Here");
   EXPECT_NE(std::string(g.fields[0]).find('X'), std::string::npos);

@@ -9,6 +9,7 @@
 
 #include "position/fen.h"
 #include "records/san.h"
+#include "screen/navigation.h"
 #include "search/time.h"
 #include "tests/records/records_fixture.h"
 

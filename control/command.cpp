@@ -11,6 +11,7 @@
 #include "control/language.h"
 #include "control/main.h"
 #include "control/rand.h"
+#include "dialogs/options.h"
 #include "eval/benchmar.h"
 #include "eval/eval.h"
 #include "eval/pawns.h"
@@ -372,18 +373,6 @@ static void set_table_size(const char* line)
     }
 }
 
-// Plain flags set by "set NAME bool", in the order they are tested.
-struct Flag_Row {
-    const char* name;
-    bool*       flag;
-};
-static const Flag_Row flag_rows[] = {
-    {"auto", &use_auto},     {"trans", &use_trans},   {"pawn_hash", &use_pawn_hash},
-    {"null", &use_null},     {"extensions", &use_extensions},
-    {"recap", &use_recap},   {"double", &use_double}, {"ponder", &use_ponder},
-    {"brain", &use_brain},   {"clock", &use_clock},
-};
-
 // Limits of the numbers that "set" takes: the clocks count milliseconds in
 // 32 bits, and a search runs no more iterations than this.
 static const long MAX_SECONDS = 1000000;
@@ -433,11 +422,12 @@ static void do_set(const char* line)
         if (!tablebase_exists()) use_tablebase = false;
         return;
     }
-    for (const Flag_Row& row : flag_rows)
-        if (!strcmp(name, row.name)) {
-            *row.flag = to_boolean(word);
-            return;
-        }
+    // the on/off options, with their marks and what changes with them; no
+    // name of the table is one of the names tested here
+    if (const Option* option = find_option(name)) {
+        set_option(*option, to_boolean(word) ? SET_ON : SET_OFF);
+        return;
+    }
     if (!strcmp(name, "language")) {
         if (!strcmp(word, "english")) language = 0;
         else if (!strcmp(word, "dutch")) language = 1;
@@ -472,9 +462,7 @@ bool is_set_option(const char* name)
                                            "tablebase_dir", "language", "debug", "d", "seed"};
     for (const char* n : built_in)
         if (!strcmp(name, n)) return true;
-    for (const Flag_Row& row : flag_rows)
-        if (!strcmp(name, row.name)) return true;
-    return find_set(name) != nullptr;
+    return find_option(name) != nullptr || find_set(name) != nullptr;
 }
 
 static bool command_fen(const char* line)

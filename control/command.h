@@ -13,11 +13,12 @@
 // (the menu setters may also write them). Three flags live elsewhere:
 // use_clock in search/time.h, use_bell and use_extensions in control/main.h.
 //
-// Other modules add their own keywords and `set` names with add_command and
-// add_set_option from their init_ function (for example the book, PGN, ECO,
-// annotation and archive commands, and the menu setters behind "set bell",
-// "set revert" ...). A registered row is tried after the built-in rows of
-// the same table; keywords and names compare exactly and case-sensitively.
+// The on/off options ("set bell on", "set null off" ...) are the rows of the
+// option table (dialogs/options.h). Other modules add their own keywords and
+// `set` names with add_command and add_set_option from their init_ function
+// (for example the book, PGN, ECO, annotation and archive commands). A
+// registered row is tried after the built-in rows of the same table;
+// keywords and names compare exactly and case-sensitively.
 // The action receives the whole command text and reads its own arguments
 // with sscanf, e.g. sscanf(line, "%*s%s", name) for the first argument, or
 // sscanf(line, "%*s%*s%s", word) for the value of a `set` name.

@@ -48,11 +48,17 @@ static const char* const text_first_welcome[] = {
 
 // ---------------------------------------------------------------- the settings file
 
+// The directory first: "set tablebase on" looks for the files there.
 void default_settings() {
+    do_command("set tablebase_dir c:\\tb");
+    for (int i = 0; i < option_count; i++) {
+        const Option& o = option_table[i];
+        if (o.preset < 0) continue;
+        char line[80];
+        snprintf(line, sizeof line, "set %s %s", o.name, o.preset ? "on" : "off");
+        do_command(line);
+    }
     static const char* const lines[] = {
-        "set bell on", "set tablebase_dir c:\\tb", "set tablebase on", "set accent_computer on",
-        "set accent_from on", "set accent_to off", "set smart on", "set drag on",
-        "set resign on", "set animation on", "set figurines on", "set click_menu off",
         "set t_init 60", "set t_inc 2", "set color 0 226 226 206", "set color 1 23 17 66",
         "set color 2 212 255 255", "set color 3 162 154 136", "set color 4 0 0 235",
         "set color 5 197 119 116", "set color 6 0 255 0"};
@@ -146,26 +152,9 @@ bool save_settings() {
     fprintf(f, "set size trans_hash 750K \n");
     fprintf(f, "set size pawn_hash 250K \n");
     fprintf(f, "# \n");
-    struct Flag_Line {
-        const char* name;
-        bool        value;
-    };
-    const Flag_Line flags[] = {
-        {"bell", use_bell},
-        {"book", use_book},
-        {"tablebase", use_tablebase},
-        {"accent_computer", use_accent_computer},
-        {"accent_from", use_accent_from},
-        {"accent_to", use_accent_to},
-        {"smart", use_smart},
-        {"drag", use_drag},
-        {"resign", use_resign},
-        {"animation", use_animation},
-        {"figurines", use_figurines},
-        {"click_menu", use_click_menu},
-        {"online_help", use_online_help},
-    };
-    for (const Flag_Line& l : flags) fprintf(f, "set %s %s \n", l.name, bool_name[l.value]);
+    for (int i = 0; i < option_count; i++)
+        if (option_table[i].saved)
+            fprintf(f, "set %s %s \n", option_table[i].name, bool_name[*option_table[i].flag]);
     fprintf(f, "set t_init %d \n", (int)time_init);
     fprintf(f, "set t_inc %d \n", (int)time_inc);
     for (int i = 0; i < USER_COLORS; i++)

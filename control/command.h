@@ -4,14 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "position/flags.h"   // the switches the command language sets
+
 // The command language: one line of text, a keyword and its arguments.
 // The menus, the settings file, the start-up defaults, the console mode and
 // the engine protocol all drive the program through do_command.
-//
-// The option flags below are the program's switches. They live here because
-// the command language is what sets them; every other module only reads them
-// (the menu setters may also write them). Three flags live elsewhere:
-// use_clock in search/time.h, use_bell and use_extensions in control/main.h.
 //
 // The on/off options ("set bell on", "set null off" ...) are the rows of the
 // option table (dialogs/options.h). Other modules add their own keywords and
@@ -22,33 +19,6 @@
 // The action receives the whole command text and reads its own arguments
 // with sscanf, e.g. sscanf(line, "%*s%s", name) for the first argument, or
 // sscanf(line, "%*s%*s%s", word) for the value of a `set` name.
-
-// option flags
-extern bool use_auto;            // the computer plays automatically
-extern bool use_trans;           // mark the root in, and report, the transposition table
-extern bool use_pawn_hash;       // the evaluation caches pawn terms in the pawn hash
-extern bool use_null;            // null-move pruning
-extern bool use_recap;           // recapture extension
-extern bool use_double;          // double-move mode
-extern bool use_ponder;          // think on the opponent's time after "play"
-extern bool use_brain;           // "brain" option (stored only)
-extern bool use_book;            // consult the opening book
-extern bool use_eco;             // classify the opening
-extern bool use_tablebase;       // probe endgame tablebases
-extern bool use_revert;          // board drawn from Black's side
-extern bool use_accent_computer; // accent the computer's last move
-extern bool use_accent_from;     // accent the from-square while entering a move
-extern bool use_accent_to;       // accent the possible to-squares while entering a move
-extern bool use_animation;       // animate the computer's moves
-extern bool use_smart;           // a click on a square with one legal move plays it
-extern bool use_drag;            // pieces may be dragged
-extern bool use_figurines;       // figurine panels beside the board
-extern bool use_click_menu;      // menus open on a click instead of on hover
-extern bool use_online_help;     // one-line help under the pointer
-extern bool use_resign;          // the computer may resign
-extern bool use_large;           // the large-board view
-
-extern bool debug[10];           // developer debug switches, "set debug N on"
 
 extern char    slave_host[20];   // host stored by the "slave" command
 extern int32_t trans_hash_size;  // entries asked for by "set size trans_hash"

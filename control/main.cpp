@@ -39,7 +39,6 @@
 
 bool quit = false;
 bool silent = false;
-bool use_bell = false;
 bool icc = false, master = false, slave = false;
 char icc_name[80] = "";
 char icc_pass[80] = "";
@@ -47,7 +46,6 @@ int32_t icc_in = 0, icc_out = 0;
 char slave_port[10] = "";
 int32_t player_type[2] = {0, 0};
 int32_t resign_score = -10;
-bool use_extensions = true;
 int32_t game_freq = 1;
 bool new_pos = false;
 bool calc_new_moves = false;

@@ -7,7 +7,6 @@
 
 extern bool    quit;            // the user asked to leave; the main loop ends on it
 extern bool    silent;          // suppresses the text print of the board
-extern bool    use_bell;        // beeps sound only when set
 extern bool    icc, master, slave;  // command-line flags, stored for later use
 extern char    icc_name[80];
 extern char    icc_pass[80];    // never printed or logged
@@ -15,7 +14,6 @@ extern int32_t icc_in, icc_out;
 extern char    slave_port[10];
 extern int32_t player_type[2];  // per side: 0 played by the user, 1 by the computer
 extern int32_t resign_score;    // starts at -10
-extern bool    use_extensions;  // starts set
 extern int32_t game_freq;       // starts at 1
 
 // Main-loop flags, set by many modules and acted on by the main loop.

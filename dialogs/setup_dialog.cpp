@@ -4,13 +4,13 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "control/command.h"
 #include "control/language.h"
 #include "control/main.h"
 #include "dialogs/options.h"
 #include "eval/phase.h"
 #include "position/board.h"
 #include "position/fen.h"
+#include "position/flags.h"
 #include "position/movegen.h"
 #include "screen/board.h"
 #include "screen/colors.h"

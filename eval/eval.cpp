@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/command.h"
 #include "eval/pawns.h"
 #include "eval/phase.h"
 #include "position/board.h"
+#include "position/flags.h"
 #include "search/brute.h"
 
 int32_t piece_val[256];

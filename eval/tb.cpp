@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "control/command.h"
 #include "control/file.h"
 #include "position/board.h"
+#include "position/flags.h"
 #include "position/movegen.h"
 #include "search/minimax.h"
 

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/command.h"
 #include "control/main.h"
 #include "eval/eval.h"
 #include "eval/phase.h"
 #include "position/bitboard.h"
+#include "position/flags.h"
 #include "position/move.h"
 #include "position/playmove.h"
 #include "records/eco.h"

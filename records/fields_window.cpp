@@ -1,7 +1,7 @@
 // The header fields of the current game in the fields window of the main screen.
 #include <cstdio>
 
-#include "control/command.h"
+#include "position/flags.h"
 #include "records/pgn.h"
 #include "screen/screen.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "control/command.h"
 #include "control/language.h"
 #include "control/main.h"
 #include "position/board.h"
+#include "position/flags.h"
 #include "position/move.h"
 #include "position/movegen.h"
 #include "records/eco.h"

@@ -5,12 +5,12 @@
 #include <new>
 #include <cstring>
 
-#include "control/command.h"
 #include "control/graphics.h"
 #include "control/language.h"
 #include "control/main.h"
 #include "dialogs/options.h"
 #include "position/board.h"
+#include "position/flags.h"
 #include "position/move.h"
 #include "position/movegen.h"
 #include "records/book.h"

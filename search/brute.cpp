@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/command.h"
+#include "position/flags.h"
 #include "control/main.h"
 #include "control/rand.h"
 #include "eval/eval.h"

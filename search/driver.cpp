@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "control/command.h"
 #include "position/board.h"
+#include "position/flags.h"
 #include "position/move.h"
 #include "search/brute.h"
 #include "search/minimax.h"

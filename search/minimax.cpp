@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "control/command.h"
+#include "position/flags.h"
 #include "control/main.h"
 #include "eval/eval.h"
 #include "eval/phase.h"

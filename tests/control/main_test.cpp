@@ -9,6 +9,7 @@
 #include "control/main.h"
 #include "platform/clock.h"
 #include "position/board.h"
+#include "position/flags.h"
 #include "search/time.h"
 
 TEST(ExitDeathTest, EmptyMessageEndsAtOnceWithoutKeyPrompt) {

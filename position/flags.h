@@ -1,0 +1,39 @@
+#ifndef ZOLT_POSITION_FLAGS_H
+#define ZOLT_POSITION_FLAGS_H
+
+// The option flags: the program's switches, all off at start except
+// use_extensions. Data only, so that every module from the engine up may
+// read them. The command language, the menus and the settings file set them
+// (the option table of dialogs/options.h names each once); the modules below
+// only read them.
+
+extern bool use_auto;            // the computer plays automatically
+extern bool use_trans;           // mark the root in, and report, the transposition table
+extern bool use_pawn_hash;       // the evaluation caches pawn terms in the pawn hash
+extern bool use_null;            // null-move pruning
+extern bool use_extensions;      // check and pawn extensions (starts set)
+extern bool use_recap;           // recapture extension
+extern bool use_double;          // double-move mode
+extern bool use_ponder;          // think on the opponent's time after "play"
+extern bool use_brain;           // "brain" option (stored only)
+extern bool use_clock;           // the game is played on a clock
+extern bool use_book;            // consult the opening book
+extern bool use_eco;             // classify the opening
+extern bool use_tablebase;       // probe endgame tablebases
+extern bool use_bell;            // beeps sound only when set
+extern bool use_revert;          // board drawn from Black's side
+extern bool use_accent_computer; // accent the computer's last move
+extern bool use_accent_from;     // accent the from-square while entering a move
+extern bool use_accent_to;       // accent the possible to-squares while entering a move
+extern bool use_animation;       // animate the computer's moves
+extern bool use_smart;           // a click on a square with one legal move plays it
+extern bool use_drag;            // pieces may be dragged
+extern bool use_figurines;       // figurine panels beside the board
+extern bool use_click_menu;      // menus open on a click instead of on hover
+extern bool use_online_help;     // one-line help under the pointer
+extern bool use_resign;          // the computer may resign
+extern bool use_large;           // the large-board view
+
+extern bool debug[10];           // developer debug switches, "set debug N on"
+
+#endif

@@ -45,10 +45,6 @@ int      bf_answer_depth = 0;
 double   time_search = 0;
 bool     we_will_resign = false;
 
-int64_t count_movegen, count_qmovegen, count_in_check_movegen;
-int64_t count_fnodes, count_lnodes, count_qnodes, count_eval;
-int64_t count_fail_low, count_fail_high;
-
 bool (*search_input_hook)() = nullptr;
 void (*search_escape_hook)(bool side) = nullptr;
 void (*search_report_hook)(int depth, char marker, int root_index) = nullptr;

@@ -6,6 +6,11 @@
 // (search/trans.h). All but after_search and ab return 0 once stop_thinking is
 // set.
 
+#include <cstdint>
+
+// Windows that failed low and high (search statistics, see search/minimax.h).
+extern int64_t count_fail_low, count_fail_high;
+
 // The search the drivers call: minimax, unless a test installs its own to
 // watch the windows.
 extern int (*driver_search)(int depth, int alpha, int beta, unsigned char& bound, bool allow_null);

@@ -26,6 +26,13 @@ extern uint32_t    (*pvis)[MAX_AD][MAX_AD];  // pvis[c][d][d..]: best line found
 extern uint32_t    (*killer)[2];             // killer[d]: best and previous best move at distance d
 extern unsigned char dummy_bound; // receives the bound of the pre-search probes
 
+// Nodes searched: full-width (minimax), at the horizon and below it (q_search).
+// Like every counter of the search statistics (position/movegen.h, eval/eval.h,
+// search/driver.h, eval/tb.h) it lives with the code that counts, is 64 bits
+// wide so that long analyses cannot overflow it, and is cleared by the
+// search entry at the start of each search.
+extern int64_t count_fnodes, count_lnodes, count_qnodes;
+
 void init_minimax();
 
 // Fail-soft negamax alpha-beta over fractional depths (16 = one ply) with the

@@ -3,7 +3,7 @@
 
 // The window drivers between the root and minimax. Values are from the point of
 // view of the side to move after the root move; `bound` receives a bound flag
-// (search/trans.h). All but after_search and ab return 0 once stop_thinking is
+// (search/score.h). All but after_search and ab return 0 once stop_thinking is
 // set.
 
 #include <cstdint>

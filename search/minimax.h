@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "search/score.h"
+
 // Sizes of the per-root-move line tables: room for every legal move of any
 // chess position, and for lines of up to MAX_AD plies below the root.
 const int MAX_ROOT = 256;
@@ -11,12 +13,6 @@ const int MAX_AD   = 100;
 const int MAX_KILLER_AD = MAX_AD + 64;
 
 const uint32_t NO_MOVE = 0xFFFFFFFFu; // ends a line, marks an empty killer slot
-
-// Special scores (a pawn is 1000, from the side to move's point of view).
-const int INFINITE_SCORE = 2000000;  // window limits and the starting best score
-const int MATE_SCORE     = 999999;   // mated at the root; ad - 999999 when mated ad plies below
-const int ILLEGAL_SCORE  = -999999;  // a move that left the mover's king attacked
-const int NO_STATIC_EVAL = 1999998;  // empty static_eval slot of a table entry
 
 extern int           ad;          // plies between the current position and the search root
 extern int           cm;          // root index of the move whose subtree is searched

@@ -4,13 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-// Bound flags of a table entry and of a search result.
-const unsigned char NO_BOUND    = 4;   // no usable value
-const unsigned char ON_PATH     = 8;   // position is open on the current search path
-const unsigned char UPPER_BOUND = 16;  // value is an upper bound (failed low)
-const unsigned char LOWER_BOUND = 32;  // value is a lower bound (failed high)
-const unsigned char EXACT       = 64;  // value is exact for the stored depth
-const unsigned char DEFINITE    = 128; // value is exact whatever the depth
+#include "search/score.h"
 
 // a mod d without a division, exact for all 32-bit a and d > 0, given
 // magic = mod_magic(d): the probe of a hash table does this on every node.

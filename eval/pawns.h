@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "search/trans.h"
+#include "search/hash.h"
 
 // Entry layout, 13 bytes packed by hand: 0 key word 0, 4 key word 1,
 // 8 value (the pawn-structure term, White's point of view), 12 stamp.

@@ -5,8 +5,8 @@
 
 #include "control/file.h"
 #include "control/main.h"
-#include "control/util.h"
 #include "platform/atomic_file.h"
+#include "search/hash.h"
 
 Book_Hash book_hash;
 int book_hash_size = 0;

@@ -10,6 +10,7 @@
 #include "control/file.h"
 #include "control/rand.h"
 #include "control/util.h"
+#include "search/hash.h"
 
 TEST(Primes, StrictBoundAcceptsSomeSquaresAndProducts) {
     struct Case { int32_t n; bool or_equal; int32_t expected; };

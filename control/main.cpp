@@ -1,40 +1,38 @@
 #include "control/main.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "control/console.h"
-#include "control/language.h"
-#include "control/graphics.h"
-#include "dialogs/options.h"
-#include "control/rand.h"
 #include "control/command.h"
+#include "control/console.h"
 #include "control/file.h"
+#include "control/graphics.h"
+#include "control/language.h"
+#include "control/rand.h"
 #include "control/uci.h"
 #include "control/util.h"
+#include "dialogs/options.h"
 #include "dialogs/winfun.h"
 #include "eval/eval.h"
 #include "eval/phase.h"
+#include "platform/display.h"
+#include "platform/fatal.h"
 #include "position/bitboard.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"
 #include "position/playmove.h"
 #include "records/book.h"
+#include "records/commands.h"
+#include "records/pgn.h"
 #include "screen/board.h"
 #include "screen/colors.h"
 #include "screen/piece.h"
-#include "search/trans.h"
-#include "platform/display.h"
-#include "records/commands.h"
-#include "records/pgn.h"
 #include "search/minimax.h"
 #include "search/time.h"
+#include "search/trans.h"
 #include "toolkit/tgraphix.h"
 
 bool quit = false;
@@ -57,37 +55,8 @@ Run_Mode run_mode = MODE_GRAPHICS;
 static FILE* open_files[10];
 static int open_file_count = 0;
 
-void wait_for_key() {
-    std::fflush(stdout);
-    if (!isatty(STDIN_FILENO)) {
-        // Not a terminal: take a character if one is there, otherwise go on
-        // (the end of input counts as the key).
-        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-        if (poll(&p, 1, 0) <= 0) return;
-    }
-    std::getchar();
-}
-
 static void close_screen() {
     if (TG_is_open()) TG_end();
-}
-
-// A headless run whose screenshots could not all be written has failed,
-// whatever else ended it (closing the screen writes the last one).
-static int exit_status(int status) {
-    return status == 0 && display_screenshot_failures() > 0 ? 1 : status;
-}
-
-void Exit(const char* message, int status) {
-    close_screen();
-    status = exit_status(status);
-    if (message != nullptr && message[0] != '\0') {
-        std::printf("%s \n", message);
-        std::printf("key:");
-        wait_for_key();
-    }
-    std::fflush(stdout);
-    std::exit(status);
 }
 
 static void fatal_signal(const char* name, int signal) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-// Program entry, initialisation and the fatal exit.
+// Program entry and initialisation (the fatal exit Exit is in platform/fatal.h).
 
 extern bool    quit;            // the user asked to leave; the main loop ends on it
 extern bool    silent;          // suppresses the text print of the board
@@ -33,9 +33,6 @@ void read_command_line(int argc, char** argv);
 // A floating-point exception or a segmentation fault closes the screen,
 // prints its signal line and "key:", waits for a key and ends with status 0.
 void install_signal_handlers();
-// Fatal exit: closes the screen; a non-empty message is printed with "key:"
-// and one key (or the end of input) is awaited; ends with status.
-[[noreturn]] void Exit(const char* message, int status);
 void Beep();
 void Beep_error();
 void swap_sides();
@@ -44,9 +41,5 @@ void report();
 // Runs every module's initialiser in the fixed start-up order; used by
 // start-up and by tests, which need no screen.
 void init_all();
-
-// Waits for one character on standard input; returns at once at the end of
-// input or when standard input is not a terminal and has nothing to read.
-void wait_for_key();
 
 #endif

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/main.h"
+#include "platform/fatal.h"
 
 char* strskip(char* text, const char* pattern) {
     char* p = std::strstr(text, pattern);

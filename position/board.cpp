@@ -7,6 +7,7 @@
 #include "control/main.h"
 #include "eval/eval.h"
 #include "eval/phase.h"
+#include "platform/fatal.h"
 #include "position/bitboard.h"
 #include "position/flags.h"
 #include "position/move.h"

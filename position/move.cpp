@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "control/language.h"
-#include "control/main.h"
+#include "platform/fatal.h"
 #include "position/board.h"
 
 uint32_t* movelist = nullptr;

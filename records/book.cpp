@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "control/file.h"
-#include "control/main.h"
 #include "platform/atomic_file.h"
+#include "platform/fatal.h"
 #include "search/hash.h"
 
 Book_Hash book_hash;

@@ -9,6 +9,7 @@
 
 #include "control/command.h"
 #include "control/main.h"
+#include "platform/fatal.h"
 #include "position/board.h"
 #include "position/move.h"
 #include "position/movegen.h"

@@ -9,6 +9,7 @@
 #include "control/language.h"
 #include "control/main.h"
 #include "dialogs/options.h"
+#include "platform/fatal.h"
 #include "position/board.h"
 #include "position/flags.h"
 #include "position/move.h"

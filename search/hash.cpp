@@ -7,7 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "control/main.h"
+#include "platform/fatal.h"
 
 bool passes_prime_test(int32_t c) {
     int32_t bound = static_cast<int32_t>(std::sqrt(static_cast<double>(c)));

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "position/flags.h"
-#include "control/main.h"
+#include "platform/fatal.h"
 #include "eval/eval.h"
 #include "eval/phase.h"
 #include "eval/tb.h"

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "control/main.h"
+#include "platform/fatal.h"
 #include "platform/clock.h"
 #include "position/board.h"
 #include "position/flags.h"

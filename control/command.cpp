@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/file.h"
 #include "control/language.h"
 #include "control/main.h"
 #include "control/rand.h"
@@ -17,6 +16,7 @@
 #include "eval/pawns.h"
 #include "eval/tb.h"
 #include "eval/test.h"
+#include "platform/file.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"

@@ -5,18 +5,19 @@
 #include <string>
 
 #include "control/command.h"
-#include "control/file.h"
 #include "control/language.h"
 #include "control/main.h"
 #include "dialogs/options.h"
+#include "eval/tb.h"
 #include "platform/atomic_file.h"
+#include "platform/file.h"
 #include "position/board.h"
 #include "position/move.h"
 #include "position/movegen.h"
 #include "position/playmove.h"
 #include "position/setup.h"
+#include "records/book.h"
 #include "records/pgn.h"
-#include "eval/tb.h"
 #include "screen/board.h"
 #include "screen/colors.h"
 #include "screen/help.h"
@@ -24,7 +25,6 @@
 #include "search/brute.h"
 #include "search/time.h"
 #include "search/trans.h"
-#include "records/book.h"
 #include "toolkit/tgraphix.h"
 
 bool    intro = true;

@@ -7,7 +7,6 @@
 
 #include "control/command.h"
 #include "control/console.h"
-#include "control/file.h"
 #include "control/graphics.h"
 #include "control/language.h"
 #include "control/rand.h"
@@ -19,6 +18,7 @@
 #include "eval/phase.h"
 #include "platform/display.h"
 #include "platform/fatal.h"
+#include "platform/file.h"
 #include "position/bitboard.h"
 #include "position/board.h"
 #include "position/fen.h"

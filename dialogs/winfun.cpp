@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "control/file.h"
 #include "control/language.h"
 #include "control/main.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "platform/keys.h"
 #include "records/pgn.h"
 #include "screen/help.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "control/command.h"
-#include "control/file.h"
 #include "eval/eval.h"
+#include "platform/file.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"

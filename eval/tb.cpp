@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "control/file.h"
+#include "platform/file.h"
 #include "position/board.h"
 #include "position/flags.h"
 #include "position/movegen.h"

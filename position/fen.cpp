@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/file.h"
 #include "eval/eval.h"
 #include "eval/phase.h"
+#include "platform/file.h"
 #include "position/bitboard.h"
 #include "position/board.h"
 #include "position/move.h"

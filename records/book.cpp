@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/file.h"
 #include "platform/atomic_file.h"
 #include "platform/fatal.h"
+#include "platform/file.h"
 #include "search/hash.h"
 
 Book_Hash book_hash;

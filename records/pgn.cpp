@@ -10,15 +10,15 @@
 #include <cstring>
 #include <ctime>
 
-#include "control/file.h"
 #include "control/language.h"
 #include "control/main.h"
+#include "eval/tb.h"
+#include "platform/atomic_file.h"
+#include "platform/file.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"
 #include "position/movegen.h"
-#include "eval/tb.h"
-#include "platform/atomic_file.h"
 #include "records/eco.h"
 #include "records/san.h"
 #include "records/snapshot.h"

@@ -10,6 +10,7 @@
 #include "control/main.h"
 #include "dialogs/options.h"
 #include "platform/fatal.h"
+#include "platform/file.h"
 #include "position/board.h"
 #include "position/flags.h"
 #include "position/move.h"
@@ -18,6 +19,7 @@
 #include "records/pgn.h"
 #include "screen/board.h"
 #include "screen/figurine.h"
+#include "screen/help.h"
 #include "toolkit/tgraphix.h"
 
 Window ecowindow;
@@ -44,12 +46,20 @@ static const int start_colors[6][3] = {
     {255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {255, 255, 255}, {0, 0, 0}, {128, 128, 128},
 };
 
+// A file that could not be written is told in the error window as well,
+// while the graphical screen is in use.
+static void show_unwritten(const char* name, int error_number)
+{
+    if (screen_in_use) text_window_unwritten(name, error_number);
+}
+
 void init_screen()
 {
     for (int slot = 0; slot < 6; slot++)
         for (int k = 0; k < 3; k++) colors[3 * slot + k] = start_colors[slot][k];
     new_colors();
     screen_in_use = true;
+    report_unwritten_on_screen = show_unwritten;
     redraw_screen();
     mouse_grep_x = -1;
     mouse_grep_y = -1;

@@ -7,10 +7,10 @@
 #include <deque>
 #include <string>
 
-#include "control/file.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/fatal.h"
+#include "platform/file.h"
 #include "platform/png_io.h"
 
 int black = 0, white = 1, grey = 2;

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "control/file.h"
+#include "platform/file.h"
 #include "control/rand.h"
 #include "control/util.h"
 #include "search/hash.h"

@@ -9,7 +9,6 @@
 
 #include "control/language.h"
 #include "control/main.h"
-#include "control/rand.h"
 #include "dialogs/options.h"
 #include "eval/benchmar.h"
 #include "eval/eval.h"
@@ -17,6 +16,7 @@
 #include "eval/tb.h"
 #include "eval/test.h"
 #include "platform/file.h"
+#include "platform/rand.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"

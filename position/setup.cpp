@@ -1,8 +1,8 @@
 #include "position/setup.h"
 
 #include "control/main.h"
-#include "control/rand.h"
 #include "eval/phase.h"
+#include "platform/rand.h"
 #include "position/fen.h"
 #include "search/time.h"
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/util.h"
 #include "eval/phase.h"
 #include "platform/atomic_file.h"
 #include "platform/file.h"
+#include "platform/util.h"
 #include "position/board.h"
 #include "position/flags.h"
 #include "position/move.h"

@@ -6,7 +6,7 @@
 
 #include "position/flags.h"
 #include "control/main.h"
-#include "control/rand.h"
+#include "platform/rand.h"
 #include "eval/eval.h"
 #include "eval/pawns.h"
 #include "eval/phase.h"

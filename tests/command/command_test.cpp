@@ -8,7 +8,7 @@
 #include "control/console.h"
 #include "control/language.h"
 #include "control/main.h"
-#include "control/rand.h"
+#include "platform/rand.h"
 #include "eval/pawns.h"
 #include "eval/tb.h"
 #include "platform/clock.h"

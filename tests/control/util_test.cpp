@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "control/rand.h"
-#include "control/util.h"
+#include "platform/rand.h"
+#include "platform/util.h"
 #include "search/hash.h"
 
 TEST(Primes, StrictBoundAcceptsSomeSquaresAndProducts) {

@@ -1,5 +1,5 @@
-#ifndef ZOLT_CONTROL_UTIL_H
-#define ZOLT_CONTROL_UTIL_H
+#ifndef ZOLT_PLATFORM_UTIL_H
+#define ZOLT_PLATFORM_UTIL_H
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "control/util.h"
+#include "platform/util.h"
 
 #include <cctype>
 #include <cstdio>

@@ -27,7 +27,6 @@
 #include "search/trans.h"
 #include "toolkit/tgraphix.h"
 
-bool    intro = true;
 int32_t mouse_grep_x = -1;
 int32_t mouse_grep_y = -1;
 const char* const settings_file_name = "zolt.set";

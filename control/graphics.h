@@ -8,7 +8,6 @@
 // settings file "zolt.set": lines of the command language, replayed when
 // loaded and written back from the current options when saved.
 
-extern bool    intro;          // start-up still in progress; cleared when the loop starts
 extern int32_t mouse_grep_x;   // pointer position remembered after the computer's move
 extern int32_t mouse_grep_y;
 

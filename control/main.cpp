@@ -35,21 +35,11 @@
 #include "search/trans.h"
 #include "toolkit/tgraphix.h"
 
-bool quit = false;
-bool silent = false;
 bool icc = false, master = false, slave = false;
 char icc_name[80] = "";
 char icc_pass[80] = "";
 int32_t icc_in = 0, icc_out = 0;
 char slave_port[10] = "";
-int32_t player_type[2] = {0, 0};
-int32_t resign_score = -10;
-int32_t game_freq = 1;
-bool new_pos = false;
-bool calc_new_moves = false;
-bool wake_up = false;
-bool new_time = false;
-Run_Mode run_mode = MODE_GRAPHICS;
 
 // Files named with "-f": opened for reading and kept open, nothing is read.
 static FILE* open_files[10];
@@ -76,20 +66,6 @@ static void callback_signal_SEGV(int signal) { fatal_signal("SIGSEGV", signal); 
 void install_signal_handlers() {
     std::signal(SIGFPE, callback_signal_FPE);
     std::signal(SIGSEGV, callback_signal_SEGV);
-}
-
-void Beep() {
-    if (use_bell) TG_beep();
-}
-
-void Beep_error() {
-    if (use_bell) TG_beep_error();
-}
-
-void swap_sides() {
-    int32_t t = player_type[0];
-    player_type[0] = player_type[1];
-    player_type[1] = t;
 }
 
 static void print_square(int sq) {

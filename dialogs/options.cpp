@@ -9,7 +9,6 @@
 #include "control/command.h"
 #include "control/graphics.h"
 #include "control/language.h"
-#include "control/main.h"
 #include "dialogs/setup_dialog.h"
 #include "dialogs/winfun.h"
 #include "eval/tb.h"

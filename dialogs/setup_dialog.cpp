@@ -5,7 +5,6 @@
 #include <initializer_list>
 
 #include "control/language.h"
-#include "control/main.h"
 #include "dialogs/options.h"
 #include "eval/phase.h"
 #include "position/board.h"

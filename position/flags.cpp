@@ -28,3 +28,15 @@ bool use_resign          = false;
 bool use_large           = false;
 
 bool debug[10];
+
+Run_Mode run_mode = MODE_GRAPHICS;
+
+bool quit         = false;
+bool silent       = false;
+bool intro        = true;
+int  resign_score = -10;
+
+bool new_pos        = false;
+bool calc_new_moves = false;
+bool wake_up        = false;
+bool new_time       = false;

@@ -36,4 +36,21 @@ extern bool use_large;           // the large-board view
 
 extern bool debug[10];           // developer debug switches, "set debug N on"
 
+// The state of the program that the layers share, also data only.
+
+// The program's modes, chosen on the command line.
+enum Run_Mode { MODE_GRAPHICS, MODE_CONSOLE, MODE_UCI, MODE_BENCH };
+extern Run_Mode run_mode;
+
+extern bool quit;                // the user asked to leave; the main loop ends on it
+extern bool silent;              // suppresses the text print of the board
+extern bool intro;               // start-up still in progress; cleared when the main loop starts
+extern int  resign_score;        // the computer resigns below this many pawns (starts at -10)
+
+// Main-loop flags, set by many modules and acted on by the main loop.
+extern bool new_pos;             // the board must be redrawn
+extern bool calc_new_moves;      // the legal moves must be regenerated
+extern bool wake_up;             // the computer has just moved: beep once
+extern bool new_time;            // the clocks must be redrawn in full
+
 #endif

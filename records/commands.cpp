@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "control/command.h"
-#include "control/main.h"
 #include "platform/fatal.h"
 #include "position/board.h"
 #include "position/move.h"

@@ -11,12 +11,12 @@
 #include <ctime>
 
 #include "control/language.h"
-#include "control/main.h"
 #include "eval/tb.h"
 #include "platform/atomic_file.h"
 #include "platform/file.h"
 #include "position/board.h"
 #include "position/fen.h"
+#include "position/flags.h"
 #include "position/move.h"
 #include "position/movegen.h"
 #include "records/eco.h"

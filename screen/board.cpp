@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "control/language.h"
-#include "control/main.h"
 #include "position/board.h"
 #include "position/flags.h"
 #include "position/move.h"

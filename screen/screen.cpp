@@ -7,7 +7,6 @@
 
 #include "control/graphics.h"
 #include "control/language.h"
-#include "control/main.h"
 #include "dialogs/options.h"
 #include "platform/fatal.h"
 #include "platform/file.h"
@@ -355,4 +354,14 @@ void plot_statwindow(int nps, int fill1, int fill2)
     statwindow.text(0, 0, buf, black);
     std::snprintf(buf, sizeof buf, "hash %d%% %d%%", fill1, fill2);
     statwindow.text(0, 1, buf, black);
+}
+
+void Beep()
+{
+    if (use_bell) TG_beep();
+}
+
+void Beep_error()
+{
+    if (use_bell) TG_beep_error();
 }

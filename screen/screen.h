@@ -60,4 +60,9 @@ void plot_bookmoves();
 // pressed, or -1.
 int  action_bookmoves();
 
+// The two beeps of the program (a move, a refused action), sounded only
+// while the option "bell" is on.
+void Beep();
+void Beep_error();
+
 #endif

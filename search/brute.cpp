@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "position/flags.h"
-#include "control/main.h"
 #include "platform/rand.h"
 #include "eval/eval.h"
 #include "eval/pawns.h"

@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "position/fen.h"
+#include "position/flags.h"
 #include "records/san.h"
 #include "search/time.h"
 #include "tests/records/records_fixture.h"

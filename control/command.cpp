@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/language.h"
 #include "control/main.h"
 #include "dialogs/options.h"
 #include "eval/benchmar.h"
@@ -24,6 +23,7 @@
 #include "position/playmove.h"
 #include "position/setup.h"
 #include "records/book.h"
+#include "screen/language.h"
 #include "search/brute.h"
 #include "search/time.h"
 #include "search/trans.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "control/command.h"
-#include "control/language.h"
 #include "control/main.h"
 #include "dialogs/options.h"
 #include "eval/tb.h"
@@ -21,6 +20,7 @@
 #include "screen/board.h"
 #include "screen/colors.h"
 #include "screen/help.h"
+#include "screen/language.h"
 #include "screen/screen.h"
 #include "search/brute.h"
 #include "search/time.h"

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "control/language.h"
 #include "dialogs/options.h"
 #include "eval/phase.h"
 #include "position/board.h"
@@ -14,6 +13,7 @@
 #include "screen/board.h"
 #include "screen/colors.h"
 #include "screen/help.h"
+#include "screen/language.h"
 #include "screen/piece.h"
 #include "screen/screen.h"
 #include "search/time.h"

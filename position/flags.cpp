@@ -35,6 +35,7 @@ bool quit         = false;
 bool silent       = false;
 bool intro        = true;
 int  resign_score = -10;
+int  language     = 0;
 
 bool new_pos        = false;
 bool calc_new_moves = false;

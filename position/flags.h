@@ -47,6 +47,9 @@ extern bool silent;              // suppresses the text print of the board
 extern bool intro;               // start-up still in progress; cleared when the main loop starts
 extern int  resign_score;        // the computer resigns below this many pawns (starts at -10)
 
+const int LANGUAGES = 2;
+extern int  language;            // of the screen texts and the move notation: 0 English, 1 Dutch
+
 // Main-loop flags, set by many modules and acted on by the main loop.
 extern bool new_pos;             // the board must be redrawn
 extern bool calc_new_moves;      // the legal moves must be regenerated

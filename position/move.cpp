@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/language.h"
 #include "platform/fatal.h"
 #include "position/board.h"
 
@@ -13,6 +12,9 @@ uint8_t* movedone = nullptr;
 int32_t* moveval = nullptr;
 char move_piece_name[256];
 uint8_t name2piece[256];
+const char piece_letter_english[] = "KQRBN";
+const char piece_letter_dutch[] = "KDTLP";
+const char* piece_letter_index[LANGUAGES] = {piece_letter_english, piece_letter_dutch};
 
 void init_move() {
     // The move arrays are allocated once; a repeated initialisation clears them.

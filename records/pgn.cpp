@@ -10,7 +10,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "control/language.h"
 #include "eval/tb.h"
 #include "platform/atomic_file.h"
 #include "platform/file.h"
@@ -24,6 +23,7 @@
 #include "records/snapshot.h"
 #include "screen/board.h"
 #include "screen/help.h"
+#include "screen/language.h"
 #include "screen/screen.h"
 #include "search/time.h"
 

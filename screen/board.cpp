@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "control/language.h"
 #include "position/board.h"
 #include "position/flags.h"
 #include "position/move.h"
@@ -12,6 +11,7 @@
 #include "screen/colors.h"
 #include "screen/figurine.h"
 #include "screen/help.h"
+#include "screen/language.h"
 #include "screen/piece.h"
 #include "screen/screen.h"
 #include "search/time.h"

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "control/graphics.h"
-#include "control/language.h"
 #include "dialogs/options.h"
 #include "platform/fatal.h"
 #include "platform/file.h"
@@ -19,6 +18,7 @@
 #include "screen/board.h"
 #include "screen/figurine.h"
 #include "screen/help.h"
+#include "screen/language.h"
 #include "toolkit/tgraphix.h"
 
 Window ecowindow;

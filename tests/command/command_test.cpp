@@ -6,7 +6,7 @@
 
 #include "control/command.h"
 #include "control/console.h"
-#include "control/language.h"
+#include "screen/language.h"
 #include "control/main.h"
 #include "platform/rand.h"
 #include "eval/pawns.h"

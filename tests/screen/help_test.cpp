@@ -8,7 +8,7 @@
 
 #include "../toolkit/headless_screen.h"
 #include "control/command.h"
-#include "control/language.h"
+#include "screen/language.h"
 #include "platform/png_io.h"
 #include "screen/help.h"
 #include "toolkit/window.h"

@@ -1,5 +1,5 @@
 #include "../board/board_test.h"
-#include "control/language.h"
+#include "screen/language.h"
 #include "records/book.h"
 #include "records/eco.h"
 #include "tests/records/scratch_dir.h"

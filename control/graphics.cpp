@@ -27,13 +27,11 @@
 #include "search/trans.h"
 #include "toolkit/tgraphix.h"
 
-int32_t mouse_grep_x = -1;
-int32_t mouse_grep_y = -1;
 const char* const settings_file_name = "zolt.set";
 
 // Texts of the main loop, by group of the texts table.
 enum {
-    T_WELCOME_TITLE = 11, T_WELCOME = 12, T_HELP_TITLE = 15, T_LABELS = 19,
+    T_WELCOME_TITLE = 11, T_WELCOME = 12, T_HELP_TITLE = 15,
     T_GAME_OVER = 23, T_MATE = 24, T_STALEMATE = 25, T_WARNING = 26,
     T_WHITE_OUT_OF_TIME = 27, T_BLACK_OUT_OF_TIME = 28, T_RESIGN = 38, T_KEY_HELP = 48
 };
@@ -169,26 +167,6 @@ bool save_settings() {
 
 void draw_background() {}
 
-void draw_text_on_screen() {
-    for (int i = 0; i < 4; i++) {
-        static const int label_y[4] = {20, 84, 132, 180};
-        TG_text(text_index[language][T_LABELS + i][0], 0, label_y[i], color_text, black);
-    }
-    new_time = true;
-}
-
-void grep_mouse() {
-    TG_mouse_event_motion();
-    mouse_grep_x = TG_mouse_x();
-    mouse_grep_y = TG_mouse_y();
-}
-
-bool mouse_moved() {
-    if (TG_mouse_x() == mouse_grep_x && TG_mouse_y() == mouse_grep_y) return false;
-    mouse_grep_x = TG_mouse_x();
-    mouse_grep_y = TG_mouse_y();
-    return true;
-}
 
 // ---------------------------------------------------------------- moves
 

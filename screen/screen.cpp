@@ -5,7 +5,6 @@
 #include <new>
 #include <cstring>
 
-#include "control/graphics.h"
 #include "dialogs/options.h"
 #include "platform/fatal.h"
 #include "platform/file.h"
@@ -36,6 +35,7 @@ Button*  button_book[MAX_BOOK_BUTTONS] = {nullptr};
 uint32_t button_book_move[MAX_BOOK_BUTTONS] = {0};
 
 // Texts table groups used here.
+static const int TEXT_LABELS = 19;   // the four labels of the left column
 static const int TEXT_BOOK = 39;
 static const int TEXT_PLAYERS = 60;
 static const int TEXT_HUMAN = 61;
@@ -354,6 +354,33 @@ void plot_statwindow(int nps, int fill1, int fill2)
     statwindow.text(0, 0, buf, black);
     std::snprintf(buf, sizeof buf, "hash %d%% %d%%", fill1, fill2);
     statwindow.text(0, 1, buf, black);
+}
+
+void draw_text_on_screen()
+{
+    for (int i = 0; i < 4; i++) {
+        static const int label_y[4] = {20, 84, 132, 180};
+        TG_text(text_index[language][TEXT_LABELS + i][0], 0, label_y[i], color_text, black);
+    }
+    new_time = true;
+}
+
+int32_t mouse_grep_x = -1;
+int32_t mouse_grep_y = -1;
+
+void grep_mouse()
+{
+    TG_mouse_event_motion();
+    mouse_grep_x = TG_mouse_x();
+    mouse_grep_y = TG_mouse_y();
+}
+
+bool mouse_moved()
+{
+    if (TG_mouse_x() == mouse_grep_x && TG_mouse_y() == mouse_grep_y) return false;
+    mouse_grep_x = TG_mouse_x();
+    mouse_grep_y = TG_mouse_y();
+    return true;
 }
 
 void Beep()

@@ -23,6 +23,7 @@
 #include "position/playmove.h"
 #include "position/setup.h"
 #include "records/book.h"
+#include "screen/colors.h"
 #include "screen/language.h"
 #include "search/brute.h"
 #include "search/time.h"
@@ -271,13 +272,21 @@ static void do_set(const char* line)
         }
         return;
     }
+    if (!strcmp(name, "color")) {
+        set_color_line(line);
+        return;
+    }
+    if (!strcmp(name, "colors")) {
+        new_colors();
+        return;
+    }
     if (Set_Row* row = find_set(name)) row->action(line);
 }
 
 bool is_set_option(const char* name)
 {
-    static const char* const built_in[] = {"t_init", "t_inc", "t_move", "t", "size",
-                                           "tablebase_dir", "language", "debug", "d", "seed"};
+    static const char* const built_in[] = {"t_init", "t_inc", "t_move", "t", "size", "tablebase_dir",
+                                           "language", "debug", "d", "seed", "color", "colors"};
     for (const char* n : built_in)
         if (!strcmp(name, n)) return true;
     return find_option(name) != nullptr || find_set(name) != nullptr;

@@ -121,7 +121,6 @@ void init_all() {
     init_minimax();
     init_time();
     init_winfun();
-    init_colors();
     init_menu();
 }
 

@@ -23,6 +23,7 @@
 #include "position/playmove.h"
 #include "position/setup.h"
 #include "records/book.h"
+#include "records/commands.h"
 #include "screen/colors.h"
 #include "screen/language.h"
 #include "search/brute.h"
@@ -426,6 +427,8 @@ bool do_command(const char* line)
         do_set(line);
         return true;
     }
+    for (int i = 0; i < record_command_count; i++)
+        if (!strcmp(keyword, record_commands[i].keyword)) return record_commands[i].action(line);
     if (Command_Row* row = find_command(keyword)) return row->action(line);
     return false;
 }

@@ -10,11 +10,13 @@
 // the engine protocol all drive the program through do_command.
 //
 // The on/off options ("set bell on", "set null off" ...) are the rows of the
-// option table (dialogs/options.h). Other modules add their own keywords and
-// `set` names with add_command and add_set_option from their init_ function
-// (for example the book, PGN, ECO, annotation and archive commands). A
-// registered row is tried after the built-in rows of the same table;
-// keywords and names compare exactly and case-sensitively.
+// option table (dialogs/options.h), the keywords of the game records (book,
+// PGN, ECO, annotation and archive) the rows of records/commands.h; both are
+// tried after the interpreter's own. Other modules of the program control
+// (the console's "perft", say) add keywords and `set` names with add_command
+// and add_set_option from their init_ function. A registered row is tried
+// after all of these; keywords and names compare exactly and
+// case-sensitively.
 // The action receives the whole command text and reads its own arguments
 // with sscanf, e.g. sscanf(line, "%*s%s", name) for the first argument, or
 // sscanf(line, "%*s%*s%s", word) for the value of a `set` name.

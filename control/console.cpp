@@ -346,7 +346,6 @@ bool console_line(const char* line)
 
 int console_main()
 {
-    init_record_commands();
     init_console();
     engine_settings();
     setup_initial_position();

@@ -117,7 +117,6 @@ void init_all() {
     init_playmove();
     init_eval();
     init_book();
-    init_record_commands();
     init_minimax();
     init_time();
     init_winfun();

@@ -16,6 +16,7 @@
 #include "position/playmove.h"
 #include "position/setup.h"
 #include "records/annotate.h"
+#include "records/book.h"
 #include "records/bookbuild.h"
 #include "records/pgn.h"
 #include "screen/board.h"
@@ -204,6 +205,9 @@ const Option option_table[] = {
     {"ponder",           &use_ponder,          NO_BLOCK,  0,              NO_SUB, nullptr,            NO_PRESET, false},
     {"brain",            &use_brain,           NO_BLOCK,  0,              NO_SUB, nullptr,            NO_PRESET, false},
     {"clock",            &use_clock,           NO_BLOCK,  0,              NO_SUB, nullptr,            NO_PRESET, false},
+    // the next book loaded stays in its file (Open book) instead of memory
+    {"virtual",          &book_hash.virtual_mode,
+                                               NO_BLOCK,  0,              NO_SUB, nullptr,            NO_PRESET, false},
 };
 const int option_count = sizeof option_table / sizeof option_table[0];
 

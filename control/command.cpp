@@ -251,7 +251,10 @@ static void do_set(const char* line)
     if (!strcmp(name, "language")) {
         if (!strcmp(word, "english")) language = 0;
         else if (!strcmp(word, "dutch")) language = 1;
+        // the menus are rebuilt in it, unless a row registered for
+        // "language" takes their place
         if (Set_Row* row = find_set("language")) row->action(line);
+        else set_language(language);
         return;
     }
     if (!strcmp(name, "debug")) {

@@ -48,7 +48,8 @@ typedef void (*set_action)(const char* line);
 
 void add_command(const char* keyword, command_action action);
 void add_set_option(const char* name, set_action action);
-// A row registered for "language" runs after the language has been stored
-// (the menu's set_language redraws the screen texts).
+// "set language" stores the language and rebuilds the menus in it
+// (set_language, dialogs/options.h); a row registered for "language" runs
+// in place of set_language.
 
 #endif

@@ -121,6 +121,11 @@ void init_all() {
     init_time();
     init_winfun();
     init_menu();
+    // the menus reach the command language and the settings file through these
+    menu_command = do_command;
+    menu_default_settings = default_settings;
+    menu_load_settings = load_settings;
+    menu_save_settings = save_settings;
 }
 
 // Command-line options: each is matched exactly; values follow their option.

@@ -6,8 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "control/command.h"
-#include "control/graphics.h"
 #include "dialogs/setup_dialog.h"
 #include "dialogs/winfun.h"
 #include "eval/tb.h"
@@ -64,6 +62,15 @@ enum {
 };
 
 static const char* const* texts(int group) { return text_index[language][group]; }
+
+bool (*menu_command)(const char* line) = nullptr;
+void (*menu_default_settings)() = nullptr;
+void (*menu_load_settings)() = nullptr;
+bool (*menu_save_settings)() = nullptr;
+
+static void command(const char* line) {
+    if (menu_command) menu_command(line);
+}
 
 // ---------------------------------------------------------------- the screen
 
@@ -477,9 +484,9 @@ static void load_book_file(bool on_disk) {
     std::string name;
     if (!choose_file("htb", name)) return;
     if (name.size() >= 4) name.resize(name.size() - 4);
-    do_command(on_disk ? "set virtual on" : "set virtual off");
-    std::string command = "load " + name;
-    do_command(command.c_str());
+    command(on_disk ? "set virtual on" : "set virtual off");
+    std::string line = "load " + name;
+    command(line.c_str());
     show_book_moves();
 }
 
@@ -487,9 +494,9 @@ static void load_book_file(bool on_disk) {
 static void make_book_from_pgn() {
     std::string name;
     if (!choose_file("pgn", name)) return;
-    do_command("set size book_hash 10K");
-    std::string command = "make " + name;
-    do_command(command.c_str());
+    command("set size book_hash 10K");
+    std::string line = "make " + name;
+    command(line.c_str());
 }
 
 // "rebel NAME" with the move-line file's name without its ".rbm".
@@ -497,9 +504,9 @@ static void make_book_from_rbm() {
     std::string name;
     if (!choose_file("rbm", name)) return;
     if (name.size() >= 4) name.resize(name.size() - 4);
-    do_command("set size book_hash 10K");
-    std::string command = "rebel " + name;
-    do_command(command.c_str());
+    command("set size book_hash 10K");
+    std::string line = "rebel " + name;
+    command(line.c_str());
 }
 
 static void edit_pgn_fields() {
@@ -566,9 +573,19 @@ void menu_do_code(int code) {
     // Options (the on/off items toggle their option, above)
     case 3 + 1100: define_colors(); break;
     // the colours of the settings show at once
-    case 3 + 1400: default_settings(); do_command("set colors"); mark_time_control(); break;
-    case 3 + 1500: load_settings(); do_command("set colors"); mark_time_control(); break;
-    case 3 + 1600: save_settings(); break;
+    case 3 + 1400:
+        if (menu_default_settings) menu_default_settings();
+        command("set colors");
+        mark_time_control();
+        break;
+    case 3 + 1500:
+        if (menu_load_settings) menu_load_settings();
+        command("set colors");
+        mark_time_control();
+        break;
+    case 3 + 1600:
+        if (menu_save_settings) menu_save_settings();
+        break;
     case 3 + 900:  set_language(0); break;                    // Language/0
     case 3 + 900 + 10000: set_language(1); break;
     // Annotate
@@ -606,19 +623,10 @@ void menu_do_item() {
     menu_do_code(code);
 }
 
-// ---------------------------------------------------------------- commands
-
-static void set_language_line(const char* line) {
-    char word[80] = "";
-    sscanf(line, "%*s%*s%79s", word);
-    if (!strcmp(word, "english")) language = 0;
-    else if (!strcmp(word, "dutch")) language = 1;
-    set_language(language);
-}
+// ---------------------------------------------------------------- start-up
 
 static void escape_to_human(bool s) { switch_to_human(s); }
 
 void init_menu() {
-    add_set_option("language", set_language_line);
     search_escape_hook = escape_to_human;
 }

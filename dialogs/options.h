@@ -60,7 +60,17 @@ void set_option(const Option& option, int mode);
 // -1 when it has none.
 int  option_code(const Option& option);
 
-// Registers the "set language" action and the search's Escape hook.
+// The program control above the menus installs these at start-up: the
+// command language, through which the book items issue their command lines
+// (so that a menu choice and the same line of the settings file do the same
+// thing), and the three operations of the settings file behind Default,
+// Load and Save options. An item whose hook is missing does nothing.
+extern bool (*menu_command)(const char* line);
+extern void (*menu_default_settings)();
+extern void (*menu_load_settings)();
+extern bool (*menu_save_settings)();
+
+// Installs the search's Escape hook.
 void init_menu();
 
 // Builds the whole tree in the current language (again on a language change).

@@ -11,7 +11,7 @@ extern bool use_auto;            // the computer plays automatically
 extern bool use_trans;           // mark the root in, and report, the transposition table
 extern bool use_pawn_hash;       // the evaluation caches pawn terms in the pawn hash
 extern bool use_null;            // null-move pruning
-extern bool use_extensions;      // check and pawn extensions (starts set)
+extern bool use_extensions;      // the search extends checks, recaptures and pawns to the seventh (starts set)
 extern bool use_recap;           // recapture extension
 extern bool use_double;          // double-move mode
 extern bool use_ponder;          // think on the opponent's time after "play"

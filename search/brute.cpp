@@ -202,6 +202,12 @@ bool mate_within_iteration(int value, int iteration)
     return value > 900000 && MATE_SCORE - value <= iteration + 1;
 }
 
+bool root_value_settled(int value, unsigned char flag, int iteration)
+{
+    return flag == DEFINITE || mate_within_iteration(value, iteration) ||
+           mate_within_iteration(-value, iteration);
+}
+
 void brute_force_search(int& index, uint32_t preferred)
 {
     if (screen_in_use) TG_key_save(true);
@@ -293,18 +299,24 @@ void brute_force_search(int& index, uint32_t preferred)
     }
 
     // iterations
-    int undecided = n;
     int q = 0;
+    // The move left when every other root move loses to a mate, while its own
+    // value is still to be learnt: it is the move to play, and the iterations
+    // go on searching it alone until its value is settled (definite, or a
+    // mate for either side within the iteration's reach), so that the value
+    // shown is not that of the first iteration.
+    int only_move = -1;
     while (idepth * 16 <= 1023) {
         int max = -INFINITE_SCORE;
         for (int k = 0; k < n; k++) {
             cm = mv[k];
-            if (bound[cm] == DEFINITE || val[cm] > 899999 || val[cm] < -899999) continue;
+            if (only_move >= 0 ? cm != only_move : root_value_settled(val[cm], bound[cm], dep[cm]))
+                continue;
             const uint32_t move = movelist[first + cm];
             if (!playmove(move)) continue;
             unsigned char b;
             int c;
-            if (k == 0 || move == preferred) c = exact_search(idepth * 16, -val[cm], b);
+            if (k == 0 || move == preferred || cm == only_move) c = exact_search(idepth * 16, -val[cm], b);
             else c = lower_bound_search_window(idepth * 16, -max, b);
             undomove();
             if (stop_thinking) break;
@@ -313,16 +325,14 @@ void brute_force_search(int& index, uint32_t preferred)
             bound[cm] = b;
             take_line(cm);
             if (val[cm] > 900000) {
-                undecided--;
                 note_answer(cm);
                 // A mate this iteration could not have found itself comes from
                 // the table, from an earlier search: it is a real mate but not
                 // necessarily the quickest, and taking it at once move after
                 // move need not bring the mate any closer. Such a mate ends
-                // neither the iteration nor the search.
+                // neither the iteration nor the search, and the move is
+                // searched again by the next iteration.
                 if (idepth > 0 && mate_within_iteration(val[cm], idepth)) break;
-            } else if (val[cm] < -900000 || b == DEFINITE) {
-                undecided--;
             }
             if (val[cm] > max) {
                 max = val[cm];
@@ -337,9 +347,10 @@ void brute_force_search(int& index, uint32_t preferred)
         for (int i = 0; i < n; i++)
             if (bound[i] != LOWER_BOUND && (q < 0 || val[i] > val[q])) q = i;
         if (q < 0) q = 0;
+        if (only_move >= 0) q = only_move;
 
         bool researched = false;
-        if (stop_thinking) {
+        if (stop_thinking && only_move < 0) {
             stop_thinking = false;
             allow_stop_thinking = false;
             if (debug[1]) {
@@ -374,7 +385,27 @@ void brute_force_search(int& index, uint32_t preferred)
 
         if (stop_thinking) break;
         full_depth = idepth;
-        if (mate_within_iteration(val[q], idepth) || undecided <= 1) break;
+        if (mate_within_iteration(val[q], idepth)) break;
+        if (only_move >= 0) {
+            if (root_value_settled(val[q], bound[q], idepth)) break;
+        } else {
+            // at most one undecided move: the search is over, except that the
+            // one move left when all others lose is searched on for its value
+            int undecided = 0, left = -1;
+            bool others_lose = true;
+            for (int i = 0; i < n; i++) {
+                if (!root_value_settled(val[i], bound[i], dep[i])) {
+                    undecided++;
+                    left = i;
+                } else if (val[i] >= -900000) {
+                    others_lose = false;
+                }
+            }
+            if (undecided <= 1) {
+                if (undecided == 0 || n == 1 || left != q || !others_lose) break;
+                only_move = q;
+            }
+        }
         idepth++;
         if (idepth >= depth_allowed) break;
     }

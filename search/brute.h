@@ -60,6 +60,11 @@ bool game_repetition_since_last_search();
 // reaches itself (the mating move at most iteration + 1 plies away); only such
 // a mate ends the search early.
 bool mate_within_iteration(int value, int iteration);
+// True when a root move's value, with the driver's flag, computed by
+// iteration `iteration`, cannot change in a deeper iteration: it is definite,
+// or a mate for either side within that iteration's reach. Other values,
+// mates from the table among them, are searched again by the next iteration.
+bool root_value_settled(int value, unsigned char flag, int iteration);
 // Where the search's diagnostic lines go: standard output, or standard error
 // while the engine protocol owns standard output (a stray text there would run
 // into the next protocol line).

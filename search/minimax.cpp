@@ -329,6 +329,9 @@ int q_search(int alpha, int beta, bool first)
 // ---------------------------------------------------------------------------
 // Full-width search.
 
+// A mate given by the move made here: no other move can beat it.
+static inline bool mate_on_next_move(int score) { return score == MATE_SCORE - (ad + 1); }
+
 bool null_move_allowed(int depth, bool allow_null)
 {
     return use_null && allow_null && !stp->in_check && game_phase != 4 && depth >= null_depth * 16;
@@ -488,6 +491,11 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
     int phase = 1;
     int cursor = 0;
     uint32_t best_move = NO_MOVE, second_move = NO_MOVE;
+    // Whether every move searched so far has a value that no deeper search
+    // can change. Only then is the best of them the node's value at any depth;
+    // a definite best beside moves searched only to this node's depth is a
+    // value of this depth (another move may hold a quicker mate or a draw).
+    bool all_definite = true;
 
     // Generation happens once, lazily: a cut-off by the hash move costs none.
     auto generate = [&]() {
@@ -643,6 +651,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
             release();
             return 0;
         }
+        if (child_bound != DEFINITE) all_definite = false;
 
         if (score > best) {
             node_bound = child_bound;
@@ -653,7 +662,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
             if (score >= beta) {
                 // The refutation only bounds this node's value: it is definite
                 // only when nothing can beat it, a mate on the next move.
-                if (node_bound == DEFINITE && score < MATE_SCORE - (ad + 1)) node_bound = EXACT;
+                if (node_bound == DEFINITE && !mate_on_next_move(score)) node_bound = EXACT;
                 killer[ad][0] = best_move;
                 killer[ad][1] = second_move;
                 if (own_entry)
@@ -676,6 +685,8 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
         node_bound = DEFINITE;
         // the illegal move that was taken as best so far is no line
         pvis[cm][ad][ad] = NO_MOVE;
+    } else if (node_bound == DEFINITE && !all_definite && !mate_on_next_move(best)) {
+        node_bound = EXACT;
     }
     killer[ad][0] = best_move;
     killer[ad][1] = second_move;

@@ -33,8 +33,10 @@ void init_minimax();
 
 // Fail-soft negamax alpha-beta over fractional depths (16 = one ply) with the
 // transposition table, null move, extensions and a staged move picker.
-// `bound` receives EXACT, or DEFINITE when the value rests on endgame
-// knowledge all along the best line. Returns 0 once stop_thinking is set.
+// `bound` receives EXACT, or DEFINITE when no deeper search can change the
+// value: it is known without a search (endgame knowledge, the draw rules),
+// the side to move has no legal move, it mates on the next move, or every
+// move's value is definite. Returns 0 once stop_thinking is set.
 int minimax(int depth, int alpha, int beta, unsigned char& bound, bool allow_null);
 
 // The capture search below the horizon; `first` at the horizon itself.

@@ -103,18 +103,32 @@ protected:
 // ---------------------------------------------------------------------------
 // values of mates, stalemates and repetitions
 
+// A mate value counts plies from the root. It is definite (known whatever
+// the depth) only when nothing can change it: the side to move is mated, or
+// mates on the next move. A longer mate is the value of this depth: the other
+// moves were searched only as deep, and one of them might mate sooner.
 TEST_F(Search, MateScoresCountPliesFromTheRoot)
 {
-    // 1. Kb6 Kb8 2. Rh8 mate: the mated side stands at distance 3
-    setup("k7/8/2K5/8/8/8/8/7R w - - 0 1");
-    unsigned char b;
-    EXPECT_EQ(search_here(64, b), 999999 - 3);
-    EXPECT_EQ(b, DEFINITE);
-
-    // mated at the root itself
-    setup("k7/1Q6/1K6/8/8/8/8/8 b - - 0 1");
-    EXPECT_EQ(search_here(32, b), -999999);
-    EXPECT_EQ(b, DEFINITE);
+    const struct {
+        const char*   fen;
+        int           depth;
+        int           value;
+        unsigned char bound;
+    } cases[] = {
+        // 1. Kb6 Kb8 2. Rh8 mate: the mated side stands at distance 3
+        {"k7/8/2K5/8/8/8/8/7R w - - 0 1", 64, 999999 - 3, EXACT},
+        // 1. Rh8 mate
+        {"k7/8/1K6/8/8/8/8/7R w - - 0 1", 32, 999999 - 1, DEFINITE},
+        // mated at the root itself
+        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 32, -999999, DEFINITE},
+    };
+    for (const auto& c : cases) {
+        trans_hash.clear();
+        setup(c.fen);
+        unsigned char b = 0;
+        EXPECT_EQ(search_here(c.depth, b), c.value) << c.fen;
+        EXPECT_EQ(b, c.bound) << c.fen;
+    }
 }
 
 TEST_F(Search, MateFromTheTableCountsFromTheNewRoot)

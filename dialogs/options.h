@@ -5,9 +5,10 @@
 
 // The program's menus: the tree of the menu bar in the current language, the
 // check marks kept in step with the option flags, and the action of every
-// item. The option setters below are also what the command language calls
-// for "set bell on" and its like, so a flag, its mark and its side effect
-// always change together, whether from a menu, a settings line or a command.
+// item. The command language sets an option ("set bell on" and its like)
+// through the same row of the option table as its menu item, so a flag, its
+// mark and what changes with it always change together, whether from a
+// menu, a settings line or a command.
 //
 // A chosen item is handled under one number: block + 100 * item + 10000 *
 // sub-item (Options/Accent/Destination squares is 3 + 400 + 20000 = 20403).

@@ -4,9 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/command.h"
-#include "control/main.h"
-#include "control/rand.h"
+#include "position/flags.h"
+#include "platform/rand.h"
 #include "eval/eval.h"
 #include "eval/pawns.h"
 #include "eval/phase.h"
@@ -44,10 +43,6 @@ double   bf_answer_time = 0;
 int      bf_answer_depth = 0;
 double   time_search = 0;
 bool     we_will_resign = false;
-
-int64_t count_movegen, count_qmovegen, count_in_check_movegen;
-int64_t count_fnodes, count_lnodes, count_qnodes, count_eval;
-int64_t count_fail_low, count_fail_high;
 
 bool (*search_input_hook)() = nullptr;
 void (*search_escape_hook)(bool side) = nullptr;

@@ -30,12 +30,6 @@ extern int      bf_answer_depth;  // iteration at that moment
 extern double   time_search;      // seconds the last search took
 extern bool     we_will_resign;   // the computer wants to resign
 
-// Search statistics, cleared at the start of each search. 64 bits wide so that
-// long analyses cannot overflow them.
-extern int64_t count_movegen, count_qmovegen, count_in_check_movegen;
-extern int64_t count_fnodes, count_lnodes, count_qnodes, count_eval;
-extern int64_t count_fail_low, count_fail_high;
-
 // Polled with the clock and input every 1001 nodes (null by default). The
 // engine-protocol mode sets it to read its input; returning true stops the
 // search like a key. It is polled also while the search finishes an

@@ -6,7 +6,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "control/file.h"
+#include "platform/file.h"
 #include "platform/atomic_file.h"
 #include "tools/fuzz/fuzz_common.h"
 

@@ -28,6 +28,7 @@
 #include "records/commands.h"
 #include "search/brute.h"
 #include "search/minimax.h"
+#include "search/observer.h"
 #include "search/time.h"
 #include "search/trans.h"
 
@@ -563,17 +564,18 @@ static void send_info(int depth, int value, const uint32_t* line, bool closing)
 // The search's read-out: a new best move ('+') or an iteration's result.
 static int last_reported_move = -1;
 static bool past_limit();
-static void uci_report(int depth, char marker, int root_index)
+static bool uci_report(int depth, char marker, int root_index)
 {
     // A search past its time or node limit starts no further iteration: the
     // limits are otherwise read only every 1001 nodes, and iterations that
     // the table answers at once may follow one another for long without
     // reaching that many.
-    if (marker == ' ' && past_limit()) stop_thinking = true;
+    const bool stop = marker == ' ' && past_limit();
     // a new best move is worth a line only when it differs from the last one
-    if (marker == '+' && root_index == last_reported_move) return;
+    if (marker == '+' && root_index == last_reported_move) return stop;
     last_reported_move = root_index;
     send_info(depth, val[root_index], pv[root_index], false);
+    return stop;
 }
 
 // A line that arrives while the search runs.
@@ -595,8 +597,10 @@ static void line_during_search(const std::string& line)
     }
 }
 
-// Called by the search every 1001 nodes: true stops it.
-static bool uci_poll()
+// Called by the search every 1001 nodes: true stops it. The protocol's input
+// is read also while the search may not be interrupted by the user: a "stop"
+// is answered at once.
+static bool uci_poll(bool)
 {
     std::string line;
     if (input_in_use) {
@@ -758,12 +762,13 @@ static void command_go(const char* line)
     const int saved_depth = depth_allowed;
     depth_allowed = depth > 0 ? (depth < 64 ? depth : 64) : 64;
 
-    search_input_hook = uci_poll;
-    search_report_hook = uci_report;
+    const Search_Observer outside = search_observer;
+    search_observer = Search_Observer();
+    search_observer.poll = uci_poll;
+    search_observer.report = uci_report;
     int index = stp->first_move;
     brute_force_search(index, 0xFFFFFFFFu);
-    search_input_hook = nullptr;
-    search_report_hook = nullptr;
+    search_observer = outside;
     depth_allowed = saved_depth;
 
     wait_for_stop();

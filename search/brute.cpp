@@ -18,6 +18,7 @@
 #include "records/book.h"
 #include "screen/screen.h"
 #include "search/driver.h"
+#include "search/observer.h"
 #include "search/time.h"
 #include "search/trans.h"
 #include "toolkit/tgraphix.h"
@@ -49,10 +50,6 @@ int64_t count_movegen, count_qmovegen, count_in_check_movegen;
 int64_t count_fnodes, count_lnodes, count_qnodes, count_eval;
 int64_t count_fail_low, count_fail_high;
 
-bool (*search_input_hook)() = nullptr;
-void (*search_escape_hook)(bool side) = nullptr;
-void (*search_report_hook)(int depth, char marker, int root_index) = nullptr;
-
 std::FILE* search_output() { return run_mode == MODE_UCI ? stderr : stdout; }
 
 void sprint_val(char* buf, int v)
@@ -78,7 +75,7 @@ static void clear_readout()
 
 static void readout(int d, char marker, int c)
 {
-    if (search_report_hook != nullptr) search_report_hook(d, marker, c);
+    if (search_observer.report(d, marker, c)) stop_thinking = true;
     if (!screen_in_use) return;
     char text[32];
     TG_draw_string(TEN_SPACES, 0, 100, gto0);

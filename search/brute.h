@@ -36,21 +36,6 @@ extern int64_t count_movegen, count_qmovegen, count_in_check_movegen;
 extern int64_t count_fnodes, count_lnodes, count_qnodes, count_eval;
 extern int64_t count_fail_low, count_fail_high;
 
-// Polled with the clock and input every 1001 nodes (null by default). The
-// engine-protocol mode sets it to read its input; returning true stops the
-// search like a key. It is polled also while the search finishes an
-// interrupted iteration, so once it has returned true it should keep doing so
-// until the search ends.
-extern bool (*search_input_hook)();
-// Called when Escape stops the search, with the side opposite the computer's,
-// so that the main loop can hand the computer's side to the human (null by
-// default).
-extern void (*search_escape_hook)(bool side);
-// Called at every read-out of the search (a new best move with marker '+', an
-// iteration's result with ' ') with the depth shown and the root index; the
-// engine-protocol mode prints its info lines from it (null by default).
-extern void (*search_report_hook)(int depth, char marker, int root_index);
-
 // Chooses the computer's move among the moves generated at the current ply:
 // `index` receives its slot in movelist. Nothing happens without moves.
 void brute_force_search(int& index, uint32_t preferred);

@@ -14,6 +14,7 @@
 #include "position/playmove.h"
 #include "screen/screen.h"
 #include "search/brute.h"
+#include "search/observer.h"
 #include "search/time.h"
 #include "search/trans.h"
 #include "toolkit/tgraphix.h"
@@ -73,13 +74,13 @@ static void poll_devices()
         if (latched == ' ' || now == ' ') stop_thinking = true;
         if (latched == 27 || now == TG_KEY_ESCAPE) {
             stop_thinking = true;
-            if (search_escape_hook != nullptr) search_escape_hook(computer_side == WHITE);
+            search_observer.escape(computer_side == WHITE);
         }
         // the input has ended (the window closed, the script ran out): no key
         // or click can come any more to stop the search
         if (TG_quit_requested) stop_thinking = true;
     }
-    if (search_input_hook != nullptr && search_input_hook()) stop_thinking = true;
+    if (search_observer.poll(true)) stop_thinking = true;
 }
 
 // While stops are not allowed (the re-search after an interruption) only the
@@ -91,7 +92,7 @@ static inline void poll()
     if (++clock_nodes < 1001) return;
     clock_nodes = 0;
     if (allow_stop_thinking) poll_devices();
-    else if (search_input_hook != nullptr && search_input_hook()) stop_thinking = true;
+    else if (search_observer.poll(false)) stop_thinking = true;
 }
 
 // ---------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "search/brute.h"
 #include "search/driver.h"
 #include "search/minimax.h"
+#include "search/observer.h"
 #include "search/time.h"
 #include "search/trans.h"
 #include "tests/support/legal_line.h"
@@ -42,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        search_input_hook = nullptr;
+        search_observer = Search_Observer();
         driver_search = minimax;
         trans_hash.del();
         pawn_hash.del();
@@ -558,7 +559,7 @@ TEST_F(Search, MateRememberedFromAnEarlierSearchDoesNotEndTheSearch)
 // sends as its pv) and the line left for the caller can be played from the
 // root position.
 static std::vector<std::string> illegal_lines;
-static void check_shown_line(int, char, int c)
+static bool check_shown_line(int, char, int c)
 {
     if (!legal_line(pv[c], MAX_AD)) {
         std::string text;
@@ -569,6 +570,7 @@ static void check_shown_line(int, char, int c)
         }
         illegal_lines.push_back(text);
     }
+    return false;
 }
 
 TEST_F(Search, LinesThroughADrawnRepetitionArePlayable)
@@ -586,9 +588,9 @@ TEST_F(Search, LinesThroughADrawnRepetitionArePlayable)
     setup(fen);
     play_game("Kg8 Kh1 Kh8 Kg1 Kg8 Kh1 Kh8 Kg1 Kg8 Kh1");
     illegal_lines.clear();
-    search_report_hook = check_shown_line;
+    search_observer.report = check_shown_line;
     brute_force_search(index, NO_MOVE);
-    search_report_hook = nullptr;
+    search_observer = Search_Observer();
     EXPECT_EQ(move_text(movelist[index]), "Kh8");
     EXPECT_EQ(val[index - stp->first_move], 0);
     EXPECT_EQ(principal_variation[1], NO_MOVE);
@@ -603,10 +605,10 @@ TEST_F(Search, NodeWithoutALegalMoveLeavesNoLine)
     setup("k7/8/1K6/8/8/8/8/2Q5 w - - 0 1");
     depth_allowed = 3;
     illegal_lines.clear();
-    search_report_hook = check_shown_line;
+    search_observer.report = check_shown_line;
     int index = -1;
     brute_force_search(index, NO_MOVE);
-    search_report_hook = nullptr;
+    search_observer = Search_Observer();
     EXPECT_EQ(move_text(movelist[index]), "Qc8");
     EXPECT_EQ(principal_variation[1], NO_MOVE);
     EXPECT_TRUE(illegal_lines.empty()) << illegal_lines.front();
@@ -704,7 +706,7 @@ TEST_F(Search, TableStartsAfreshWhenTheGameRepeatsAPosition)
     }
 }
 
-bool stop_at_once()
+bool stop_at_once(bool)
 {
     return true;
 }
@@ -712,7 +714,7 @@ bool stop_at_once()
 TEST_F(Search, FirstIterationIsNeverInterrupted)
 {
     setup("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-    search_input_hook = stop_at_once;
+    search_observer.poll = stop_at_once;
     int index = -1;
     brute_force_search(index, NO_MOVE);
     EXPECT_EQ(full_depth, 0);
@@ -722,7 +724,7 @@ TEST_F(Search, FirstIterationIsNeverInterrupted)
     EXPECT_EQ(leftover_marks(), "\n");
 
     // the clock: no time at all still gives the first iteration
-    search_input_hook = nullptr;
+    search_observer = Search_Observer();
     time_allowed = -1;
     index = -1;
     brute_force_search(index, NO_MOVE);

@@ -21,6 +21,7 @@
 #include "screen/colors.h"
 #include "screen/help.h"
 #include "screen/screen.h"
+#include "screen/thinking.h"
 #include "search/brute.h"
 #include "search/time.h"
 #include "search/trans.h"

@@ -29,6 +29,7 @@
 #include "screen/board.h"
 #include "screen/colors.h"
 #include "screen/piece.h"
+#include "screen/thinking.h"
 #include "search/trans.h"
 #include "platform/display.h"
 #include "records/commands.h"
@@ -179,6 +180,7 @@ void init_all() {
     init_time();
     init_winfun();
     init_colors();
+    init_thinking();
     init_menu();
 }
 

@@ -26,7 +26,6 @@
 #include "screen/help.h"
 #include "screen/screen.h"
 #include "search/brute.h"
-#include "search/observer.h"
 #include "search/time.h"
 #include "toolkit/tgraphix.h"
 
@@ -601,10 +600,7 @@ static void set_language_line(const char* line) {
     set_language(language);
 }
 
-static void escape_to_human(bool s) { switch_to_human(s); }
-
 void init_menu() {
     for (const Setter_Row& row : setter_rows) add_set_option(row.name, set_option_line);
     add_set_option("language", set_language_line);
-    search_observer.escape = escape_to_human;
 }

@@ -18,8 +18,6 @@ extern int      full_depth;       // last completed iteration
 extern bool     stop_thinking;    // a stop was requested; every node returns 0
 extern bool     allow_stop_thinking; // polling may set stop_thinking
 extern int      clock_nodes;      // polling counter
-extern bool     pointer_on_menu_band; // the pointer is over the menu bar and the menu has had its turn (kept by the polls and the main loop)
-extern bool     stopped_for_menu; // the pointer came onto the menu bar and stopped the last search
 extern unsigned char computer_side; // side to move at the root
 extern bool     pondering;        // the running search is a pondering search
 extern uint32_t pondered_move0;   // the reply pondered on

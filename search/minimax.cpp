@@ -12,12 +12,10 @@
 #include "position/move.h"
 #include "position/movegen.h"
 #include "position/playmove.h"
-#include "screen/screen.h"
 #include "search/brute.h"
 #include "search/observer.h"
 #include "search/time.h"
 #include "search/trans.h"
-#include "toolkit/tgraphix.h"
 
 int           ad = 0;
 int           cm = 0;
@@ -46,53 +44,19 @@ void init_minimax()
 }
 
 // ---------------------------------------------------------------------------
-// Polling: every 1001 nodes, from the second iteration on, the clock, the
-// mouse, the keyboard and the engine-protocol input may stop the search.
+// Polling: every 1001 nodes, from the second iteration on, the clock and the
+// observer (the user's input, an engine protocol's "stop") may stop the
+// search. While stops are not allowed (the re-search after an interruption)
+// the clock is not read, and the observer is told so: only an engine
+// protocol's "stop", which must be answered at once, still counts.
 
-static void poll_devices()
-{
-    if (!pondering && out_of_time()) stop_thinking = true;
-    if (screen_in_use) {
-        if (use_clock)
-            draw_time(time_left[computer_side] - (Time() - time_start), computer_side != 0, false);
-        TG_mouse_event(1);
-        if (TG_mouse_left_down()) stop_thinking = true;
-        // The pointer coming onto the menu bar stops the search once, so that
-        // the menu can open; resting there stops no later search, which
-        // would otherwise end at its first poll, move after move. Menus that
-        // open on a click wait for the click, which stops the search anyway.
-        const bool on_band = TG_mouse_y() <= 15;
-        if (on_band && !pointer_on_menu_band && !use_click_menu) {
-            stop_thinking = true;
-            stopped_for_menu = true;
-        }
-        pointer_on_menu_band = on_band;
-        // The latch keeps the first key pressed for the main loop; a space or
-        // an Escape pressed after another key acts all the same.
-        const int latched = TG_key_pressed() ? TG_key() : 0;
-        const int now = mouse_event.key;
-        if (latched == ' ' || now == ' ') stop_thinking = true;
-        if (latched == 27 || now == TG_KEY_ESCAPE) {
-            stop_thinking = true;
-            search_observer.escape(computer_side == WHITE);
-        }
-        // the input has ended (the window closed, the script ran out): no key
-        // or click can come any more to stop the search
-        if (TG_quit_requested) stop_thinking = true;
-    }
-    if (search_observer.poll(true)) stop_thinking = true;
-}
-
-// While stops are not allowed (the re-search after an interruption) only the
-// engine-protocol input is still read: a "stop" from the other program must be
-// answered at once.
 static inline void poll()
 {
     if (idepth <= 0) return;
     if (++clock_nodes < 1001) return;
     clock_nodes = 0;
-    if (allow_stop_thinking) poll_devices();
-    else if (search_observer.poll(false)) stop_thinking = true;
+    if (allow_stop_thinking && !pondering && out_of_time()) stop_thinking = true;
+    if (search_observer.poll(allow_stop_thinking)) stop_thinking = true;
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "position/fen.h"
 #include "position/movegen.h"
 #include "screen/screen.h"
+#include "screen/thinking.h"
 #include "search/brute.h"
 #include "search/observer.h"
 #include "search/time.h"

@@ -15,7 +15,6 @@
 #include "position/move.h"
 #include "position/movegen.h"
 #include "position/playmove.h"
-#include "records/book.h"
 #include "search/driver.h"
 #include "search/observer.h"
 #include "search/time.h"
@@ -41,6 +40,8 @@ double   bf_answer_time = 0;
 int      bf_answer_depth = 0;
 double   time_search = 0;
 bool     we_will_resign = false;
+
+uint32_t (*book_weight)(int slot) = [](int) -> uint32_t { return 0; };
 
 int64_t count_movegen, count_qmovegen, count_in_check_movegen;
 int64_t count_fnodes, count_lnodes, count_qnodes, count_eval;
@@ -106,7 +107,7 @@ static int book_choice(int first, int n)
     static uint32_t weights[MAX_ROOT];
     uint64_t total = 0;
     for (int i = 0; i < n; i++) {
-        weights[i] = book_count_of_move(first + i);
+        weights[i] = book_weight(first + i);
         total += weights[i];
     }
     if (total == 0) return -1;

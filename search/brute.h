@@ -34,6 +34,12 @@ extern int64_t count_movegen, count_qmovegen, count_in_check_movegen;
 extern int64_t count_fnodes, count_lnodes, count_qnodes, count_eval;
 extern int64_t count_fail_low, count_fail_high;
 
+// The weight of the root move in movelist slot `slot` in the book phase: the
+// opening book's count of the position it leads to, 0 when it is not in the
+// book. The book puts its lookup in when it is initialised; without it every
+// weight is 0 and the search answers from no book.
+extern uint32_t (*book_weight)(int slot);
+
 // Chooses the computer's move among the moves generated at the current ply:
 // `index` receives its slot in movelist. Nothing happens without moves.
 void brute_force_search(int& index, uint32_t preferred);

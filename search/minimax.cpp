@@ -1,5 +1,6 @@
 #include "search/minimax.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -180,7 +181,7 @@ __attribute__((always_inline)) static inline void prefetch_child(uint32_t m)
 }
 
 // ---------------------------------------------------------------------------
-// Quiescence search.
+// Table probes.
 
 // Mate values count plies from the root of the search that found them. The
 // table keeps them counted from the position itself, so that a later search,
@@ -202,20 +203,82 @@ static int from_table(int v)
     return v;
 }
 
-static bool probe_table(char*& entry, const uint32_t* key, int& value, int& value2, short& depth,
-                        uint32_t& move, unsigned char& flags, int& static_eval)
+// What a probe of the table found for the current position, with mate values
+// counted from the root. On a miss the fields hold what a new entry of a
+// node of that depth starts with.
+struct Table_Probe {
+    char*         entry;       // the key's entry, or where a new one may go (null: none)
+    bool          hit;         // the entry holds the position
+    int           value;
+    int           value2;
+    short         depth;
+    uint32_t      move;
+    unsigned char bound;
+    int           static_eval;
+};
+
+static inline Table_Probe probe_table(const uint32_t* key, int depth)
 {
-    if (!read_trans(entry, key, value, value2, depth, move, flags, static_eval)) return false;
-    value = from_table(value);
-    value2 = from_table(value2);
-    return true;
+    Table_Probe t = {nullptr, false, 1, 0, (short)depth, NO_MOVE, NO_BOUND, NO_STATIC_EVAL};
+    t.hit = read_trans(t.entry, key, t.value, t.value2, t.depth, t.move, t.bound, t.static_eval);
+    if (t.hit) {
+        t.value = from_table(t.value);
+        t.value2 = from_table(t.value2);
+    }
+    return t;
 }
 
-static void store_table(char*& entry, const uint32_t* key, int value, int value2, short depth,
-                        uint32_t move, unsigned char flags, int static_eval)
+static inline void store_table(char* entry, const uint32_t* key, int value, int value2, short depth,
+                               uint32_t move, unsigned char flags, int static_eval)
 {
     write_trans(entry, key, to_table(value), to_table(value2), depth, move, flags, static_eval);
 }
+
+// Puts an entry back as the probe found it, which removes the path mark.
+static inline void restore_table(const Table_Probe& t, const uint32_t* key)
+{
+    store_table(t.entry, key, t.value, t.value2, t.depth, t.move, t.bound, t.static_eval);
+}
+
+// What the entry found lets a node do before it searches: true when the node
+// returns `result` at once (a repetition of the current path scores 0, an
+// exact or definite value, or a bound beyond the window); otherwise a bound
+// narrows the window. Values of a search shallower than `depth` count only
+// when definite. `who` starts the diagnostic lines ("q() " in the quiescence).
+static inline bool table_cutoff(const Table_Probe& t, int depth, int& alpha, int& beta, int& result,
+                                const char* who)
+{
+    if (t.bound & ON_PATH) {
+        if (ad <= 3) std::fprintf(search_output(), "%shmmm... ad=%d bound=%d \n", who, ad, t.bound);
+        result = 0;
+        return true;
+    }
+    result = t.value;
+    switch (t.bound) {
+    case DEFINITE:
+        return true;
+    case EXACT:
+        return t.depth >= depth;
+    case LOWER_BOUND:
+        if (t.depth < depth) return false;
+        if (t.value >= beta) return true;
+        if (t.value > alpha) alpha = t.value;
+        return false;
+    case UPPER_BOUND:
+        if (t.depth < depth) return false;
+        if (t.value < alpha) return true;
+        if (t.value < beta) beta = t.value;
+        return false;
+    case NO_BOUND:
+        return false;
+    default:
+        std::fprintf(search_output(), "%sStrange bound... %d \n", who, t.bound);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Quiescence search.
 
 int q_search(int alpha, int beta, bool first)
 {
@@ -227,35 +290,9 @@ int q_search(int alpha, int beta, bool first)
 
     // table probe: values of any depth, repetitions of the current path
     {
-        char* entry;
-        int tv = -INFINITE_SCORE, tv2 = 0, tse = NO_STATIC_EVAL;
-        short td = 0;
-        uint32_t tmove = NO_MOVE;
-        unsigned char tb = NO_BOUND;
-        if (probe_table(entry, stp->pos_key, tv, tv2, td, tmove, tb, tse)) {
-            if (tb & ON_PATH) {
-                if (ad <= 3) std::fprintf(search_output(), "q() hmmm... ad=%d bound=%d \n", ad, tb);
-                return 0;
-            }
-            switch (tb) {
-            case EXACT:
-            case DEFINITE:
-                return tv;
-            case LOWER_BOUND:
-                if (tv >= beta) return tv;
-                if (tv > alpha) alpha = tv;
-                break;
-            case UPPER_BOUND:
-                if (tv < alpha) return tv;
-                if (tv < beta) beta = tv;
-                break;
-            case NO_BOUND:
-                break;
-            default:
-                std::fprintf(search_output(), "q() Strange bound... %d \n", tb);
-                break;
-            }
-        }
+        const Table_Probe t = probe_table(stp->pos_key, 0);
+        int value;
+        if (t.hit && table_cutoff(t, INT_MIN, alpha, beta, value, "q() ")) return value;
     }
 
     // stand pat
@@ -355,69 +392,40 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
     poll();
     if (stop_thinking) return 0;
 
-    // table probe
-    char* entry;
-    int tv = 1, tv2 = 0, tse = NO_STATIC_EVAL;
-    short td = (short)depth;
-    uint32_t tmove = NO_MOVE;
-    unsigned char tb = NO_BOUND;
+    // Table probe. The node marks its entry as on the path (it is *locked*)
+    // and, when the entry is its own, stores its result there at the end; an
+    // entry of a deeper search, or one the full table could not give, is put
+    // back as it was found.
+    const uint32_t* key = stp->pos_key;
+    const Table_Probe t = probe_table(key, depth);
     bool own_entry = true, locked = false;
     // Whether alpha stands above the window's lower end because of what this
     // node learned (a table bound, the null move or a move). A best value equal
     // to an alpha nobody raised is a fail low, an upper bound, not an exact value.
     bool alpha_raised = false;
     int best = -INFINITE_SCORE;
-    const uint32_t* key = stp->pos_key;
-    const bool hit = probe_table(entry, key, tv, tv2, td, tmove, tb, tse);
-    if (hit) {
-        if (tb & ON_PATH) {
-            if (ad <= 3) std::fprintf(search_output(), "hmmm... ad=%d bound=%d \n", ad, tb);
-            return 0;
+    if (t.hit) {
+        const int alpha_in = alpha;
+        if (table_cutoff(t, depth, alpha, beta, value, "")) {
+            if (t.bound == DEFINITE) node_bound = DEFINITE;
+            return value;
         }
-        switch (tb) {
-        case DEFINITE:
-            node_bound = DEFINITE;
-            return tv;
-        case EXACT:
-            if (td >= depth) return tv;
-            break;
-        case LOWER_BOUND:
-            if (td >= depth) {
-                if (tv >= beta) return tv;
-                if (tv > alpha) {
-                    alpha = tv;
-                    alpha_raised = true;
-                }
-                best = tv;
-                if (td > depth) own_entry = false;
-            }
-            break;
-        case UPPER_BOUND:
-            if (td >= depth) {
-                if (tv < alpha) return tv;
-                if (tv < beta) beta = tv;
-                if (td > depth) own_entry = false;
-            }
-            break;
-        case NO_BOUND:
-            break;
-        default:
-            std::fprintf(search_output(), "Strange bound... %d \n", tb);
-            break;
-        }
-        store_table(entry, key, tv, tv2, (short)depth, tmove, (unsigned char)(tb | ON_PATH), tse);
+        alpha_raised = alpha > alpha_in;
+        const bool bound_used = (t.bound == LOWER_BOUND || t.bound == UPPER_BOUND) && t.depth >= depth;
+        if (bound_used && t.bound == LOWER_BOUND) best = t.value;
+        if (bound_used && t.depth > depth) own_entry = false;
+        store_table(t.entry, key, t.value, t.value2, (short)depth, t.move, (unsigned char)(t.bound | ON_PATH),
+                    t.static_eval);
         locked = true;
-    } else if (entry != nullptr && trans_hash.timestamp_count[trans_hash.timestamp] < trans_hash.limit) {
-        store_table(entry, key, 1, 0, (short)depth, NO_MOVE, ON_PATH, NO_STATIC_EVAL);
+    } else if (t.entry != nullptr && trans_hash.timestamp_count[trans_hash.timestamp] < trans_hash.limit) {
+        store_table(t.entry, key, 1, 0, (short)depth, NO_MOVE, ON_PATH, NO_STATIC_EVAL);
         locked = true;
     } else {
         own_entry = false;
     }
-
-    // Every return below first gives the entry back: rewritten as it was read,
-    // which removes the path mark (the final store of an owned entry replaces it).
+    // every return below first gives the entry back
     auto release = [&]() {
-        if (locked) store_table(entry, key, tv, tv2, td, tmove, tb, tse);
+        if (locked) restore_table(t, key);
     };
 
     // null move
@@ -449,7 +457,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
     const uint32_t prev_move = ply > 0 ? (stp - 1)->move_played : NO_MOVE;
     const int prev_to = ply > 0 ? to_sq(prev_move) : -1;
     const bool prev_captured = ply > 0 && (prev_move & 0xFF) != 0 && prev_move != NO_MOVE;
-    const uint32_t hash_move = hit ? tmove : NO_MOVE;
+    const uint32_t hash_move = t.hit ? t.move : NO_MOVE;
     bool generated = false, hash_done = false, presearched = false;
     int check_extension = 0;
     int phase = 1;
@@ -630,7 +638,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
                 killer[ad][0] = best_move;
                 killer[ad][1] = second_move;
                 if (own_entry)
-                    store_table(entry, key, score, tv2, (short)depth, best_move, LOWER_BOUND, tse);
+                    store_table(t.entry, key, score, t.value2, (short)depth, best_move, LOWER_BOUND, t.static_eval);
                 else
                     release();
                 return score;
@@ -657,7 +665,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
     if (own_entry) {
         const unsigned char flags =
             node_bound == DEFINITE ? DEFINITE : (best == alpha && alpha_raised ? EXACT : UPPER_BOUND);
-        store_table(entry, key, best, best, (short)depth, best_move, flags, tse);
+        store_table(t.entry, key, best, best, (short)depth, best_move, flags, t.static_eval);
     } else {
         release();
     }

@@ -13,7 +13,7 @@ mode="${1:-run}"
 # default data (ECO file, opening book), and the reference engines and tools
 # that the tests and benchmarks compare against.
 packages=(
-  g++ cmake make pkg-config
+  g++ cmake make pkg-config python3
   libpng-dev libsdl2-dev libfreetype-dev libgtest-dev libgmock-dev
   fonts-dejavu-core
   pgn-extract gnuchess-book polyglot

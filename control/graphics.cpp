@@ -8,6 +8,7 @@
 #include "control/file.h"
 #include "control/language.h"
 #include "control/main.h"
+#include "dialogs/fields_dialog.h"
 #include "dialogs/options.h"
 #include "platform/atomic_file.h"
 #include "position/board.h"
@@ -20,6 +21,7 @@
 #include "screen/board.h"
 #include "screen/colors.h"
 #include "screen/help.h"
+#include "screen/navigation.h"
 #include "screen/screen.h"
 #include "screen/thinking.h"
 #include "search/brute.h"
@@ -39,9 +41,6 @@ enum {
     T_GAME_OVER = 23, T_MATE = 24, T_STALEMATE = 25, T_WARNING = 26,
     T_WHITE_OUT_OF_TIME = 27, T_BLACK_OUT_OF_TIME = 28, T_RESIGN = 38, T_KEY_HELP = 48
 };
-
-static const char* title_of(int group) { return text_index[language][group][0]; }
-static const char* const* lines_of(int group) { return text_index[language][group]; }
 
 // The first-run window, in both languages at once.
 static const char* const text_first_welcome[] = {
@@ -363,7 +362,7 @@ static void key_action(int key) {
         return;
     }
     switch (key) {
-    case TG_KEY_F1: text_window(title_of(T_HELP_TITLE), lines_of(T_KEY_HELP)); break;
+    case TG_KEY_F1: text_window_group(T_HELP_TITLE, T_KEY_HELP); break;
     case ' ':
         // the space bar forces a computer move, as the key help says: with the
         // human to move it is the Play item of the Game menu (while the
@@ -412,11 +411,6 @@ static bool between_computer_moves() {
 
 // ---------------------------------------------------------------- the loop
 
-static void edit_fields_of_game() {
-    our_pgn_game.show_fields();
-    our_pgn_game.plot_fields();
-}
-
 // Built-in settings, before the defaults and the settings file.
 static void builtin_settings() {
     do_command("set language english");
@@ -455,7 +449,7 @@ static void start() {
     redraw_old_screen();
     if (!use_large) plot_playerwindow();
     TG_show_mouse();
-    text_window_center(title_of(T_WELCOME_TITLE), lines_of(T_WELCOME));
+    text_window_group(T_WELCOME_TITLE, T_WELCOME, true);
     time_start = Time();
     intro = false;
     new_pos = calc_new_moves = true;
@@ -493,12 +487,12 @@ void main_graphics() {
             time_message_shown = false;
         if (time_left[WHITE] <= 0 && !time_message_shown) {
             pgn_game_ended(flag_fall_result(WHITE));
-            text_window(title_of(T_WARNING), lines_of(T_WHITE_OUT_OF_TIME));
+            text_window_group(T_WARNING, T_WHITE_OUT_OF_TIME);
             time_message_shown = true;
         }
         if (time_left[BLACK] <= 0 && !time_message_shown) {
             pgn_game_ended(flag_fall_result(BLACK));
-            text_window(title_of(T_WARNING), lines_of(T_BLACK_OUT_OF_TIME));
+            text_window_group(T_WARNING, T_BLACK_OUT_OF_TIME);
             time_message_shown = true;
         }
 
@@ -544,13 +538,13 @@ void main_graphics() {
 
         if (use_resign && we_will_resign && !resignation_shown && player_type[side ^ 1] == 1) {
             pgn_game_ended(side == WHITE ? "1-0" : "0-1");   // the side that has just moved resigns
-            text_window(title_of(T_WARNING), lines_of(T_RESIGN));
+            text_window_group(T_WARNING, T_RESIGN);
             we_will_resign = false;
             resignation_shown = true;
         }
 
         if (!has_legal_moves() && !game_over_shown) {
-            text_window(title_of(T_GAME_OVER), lines_of(king_attacked() ? T_MATE : T_STALEMATE));
+            text_window_group(T_GAME_OVER, king_attacked() ? T_MATE : T_STALEMATE);
             game_over_shown = true;
             continue;
         }
@@ -565,7 +559,7 @@ void main_graphics() {
                 notation_click(false);
             } else if (!use_large && on_window(fieldswindow, x, y) && TG_mouse_left_double_click()) {
                 TG_wait_mouse_left_up();
-                edit_fields_of_game();
+                edit_our_fields();
             }
             continue;
         }

@@ -10,6 +10,7 @@
 #include "control/graphics.h"
 #include "control/language.h"
 #include "control/main.h"
+#include "dialogs/fields_dialog.h"
 #include "dialogs/setup_dialog.h"
 #include "dialogs/winfun.h"
 #include "eval/tb.h"
@@ -24,6 +25,7 @@
 #include "screen/colors.h"
 #include "screen/figurine.h"
 #include "screen/help.h"
+#include "screen/navigation.h"
 #include "screen/screen.h"
 #include "search/brute.h"
 #include "search/time.h"
@@ -80,7 +82,7 @@ static void redraw_player_window() {
 }
 
 static void plot_our_fields() {
-    if (small_screen_ready()) our_pgn_game.plot_fields();
+    if (small_screen_ready()) plot_fields(our_pgn_game);
 }
 
 static void show_book_moves() {
@@ -375,23 +377,11 @@ static bool choose_file(const char* extension, std::string& name) {
     return true;
 }
 
-// Game n of the open PGN file on the board, at its start; the arrow keys
-// then play its moves.
-static void show_file_game(int n) {
-    pgn_game_nr = n;
-    pgn_game[n].setup_start();
-    legal_movegen();
-    new_pos = calc_new_moves = true;
-    our_pgn_game.move_count = 0;
-    pgn_set_our_fields(n);
-    plot_our_fields();
-}
-
 static void open_pgn_file() {
     std::string name;
     if (!choose_file("pgn", name)) return;
     if (!read_pgn_games(name.c_str()) || pgn_games_nr == 0) return;
-    show_file_game(0);
+    pgn_show_game(0);
 }
 
 static void close_pgn_file() {
@@ -403,7 +393,7 @@ static void choose_pgn_game() {
     if (pgn_games_nr == 0) return;
     int n = pgn_select();
     if (n < 0 || n >= pgn_games_nr) return;
-    show_file_game(n);
+    pgn_show_game(n);
 }
 
 static void save_pgn_game() {
@@ -444,11 +434,6 @@ static void make_book_from_rbm() {
     do_command(command.c_str());
 }
 
-static void edit_pgn_fields() {
-    our_pgn_game.show_fields();
-    plot_our_fields();
-}
-
 // The annotation dialog; unless cancelled, the games of its input file are
 // read and annotated into its output file.
 static void annotate_games() {
@@ -464,17 +449,13 @@ static void annotate_games() {
     set_player_type_human_human();
 }
 
-static void text_window_group(int title, int lines) {
-    text_window(texts(title)[0], texts(lines));
-}
-
 void menu_do_code(int code) {
     switch (code) {
     // File
     case 0:   open_pgn_file(); break;
     case 100: close_pgn_file(); break;
     case 300: choose_pgn_game(); break;
-    case 400: edit_pgn_fields(); break;
+    case 400: edit_our_fields(); break;
     case 500: save_pgn_game(); break;
     case 700:   // Quit
         quit = true;

@@ -301,7 +301,7 @@ static void open_side_window() {
 }
 
 static void error_window(int group) {
-    text_window(group_text(GROUP_ERROR), text_index[language][group]);
+    text_window_group(GROUP_ERROR, group);
 }
 
 // " done ": the checks, then the position is set up. True when it is

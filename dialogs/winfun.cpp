@@ -297,8 +297,7 @@ char* fileselect(const char* ext) {
                 } else if (k == TG_KEY_ESCAPE && entry.length == 0) {
                     cancelled = true;
                 } else if (k == TG_KEY_F1) {
-                    text_window(text_index[language][GROUP_HELP_TITLE][0],
-                                text_index[language][GROUP_FILE_HELP]);
+                    text_window_group(GROUP_HELP_TITLE, GROUP_FILE_HELP);
                 } else if ((changed = list.key(k)) == 0 && is_entry_key(k)) {
                     entry.update(k);
                 }
@@ -410,7 +409,7 @@ int pgn_select() {
             int k = TG_key_int();
             if (k == TG_KEY_ENTER) break;
             if (k == TG_KEY_F1)
-                text_window(text_index[language][GROUP_HELP_TITLE][0], text_index[language][GROUP_GAME_HELP]);
+                text_window_group(GROUP_HELP_TITLE, GROUP_GAME_HELP);
             else
                 changed = list.key(k);
         } else {

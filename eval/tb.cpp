@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,71 @@ bool tablebase_exists()
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The index layouts: which man's square each digit is, and the key.
+//   K X k     (f10(k) 64 + X) 64 + K
+//   K P k     (k 32 + f32(p)) 64 + K
+//   K X Y k   ((f10(k) 64 + Y) 64 + X) 64 + K
+//   K X k Z   ((f10(Z) 64 + k) 64 + X) 64 + K
+//   K X P k   ((k 32 + f32(p)) 64 + X) 64 + K    (also K P1 P2 k, p2 the key)
+//   K X k P   ((f32(p) 64 + k) 64 + X) 64 + K
+static const Tablebase_Layout one_piece = {3, true, 2, {{2, 10}, {1, 64}, {0, 64}}};
+static const Tablebase_Layout one_pawn = {3, false, 1, {{2, 64}, {1, 32}, {0, 64}}};
+static const Tablebase_Layout two_pieces = {4, true, 3, {{3, 10}, {2, 64}, {1, 64}, {0, 64}}};
+static const Tablebase_Layout piece_each = {4, true, 3, {{3, 10}, {2, 64}, {1, 64}, {0, 64}}};
+static const Tablebase_Layout piece_and_pawn = {4, false, 2, {{3, 64}, {2, 32}, {1, 64}, {0, 64}}};
+static const Tablebase_Layout piece_against_pawn = {4, false, 3, {{3, 32}, {2, 64}, {1, 64}, {0, 64}}};
+
+const Tablebase_Class tablebase_classes[TABLEBASE_CLASSES] = {
+    {"KQK", &one_piece},           {"KRK", &one_piece},           {"KBK", &one_piece},
+    {"KNK", &one_piece},           {"KPK", &one_pawn},
+    {"KQQK", &two_pieces},         {"KQRK", &two_pieces},         {"KQBK", &two_pieces},
+    {"KQNK", &two_pieces},         {"KRRK", &two_pieces},         {"KRBK", &two_pieces},
+    {"KRNK", &two_pieces},         {"KBBK", &two_pieces},         {"KBNK", &two_pieces},
+    {"KNNK", &two_pieces},
+    {"KQKQ", &piece_each},         {"KQKR", &piece_each},         {"KQKB", &piece_each},
+    {"KQKN", &piece_each},         {"KRKR", &piece_each},         {"KRKB", &piece_each},
+    {"KRKN", &piece_each},         {"KBKB", &piece_each},         {"KBKN", &piece_each},
+    {"KNKN", &piece_each},
+    {"KQPK", &piece_and_pawn},     {"KRPK", &piece_and_pawn},     {"KBPK", &piece_and_pawn},
+    {"KNPK", &piece_and_pawn},
+    {"KQKP", &piece_against_pawn}, {"KRKP", &piece_against_pawn}, {"KBKP", &piece_against_pawn},
+    {"KNKP", &piece_against_pawn},
+    {"KPPK", &piece_and_pawn},
+};
+
+// Where each group of classes starts in the table.
+static const int CLASSES_ONE_PIECE = 0;      // by the piece: Q R B N
+static const int CLASS_KPK = 4;
+static const int CLASSES_TWO_PIECES = 5;
+static const int CLASSES_PIECE_EACH = 15;
+static const int CLASSES_PIECE_AND_PAWN = 25;
+static const int CLASSES_AGAINST_PAWN = 29;
+static const int CLASS_KPPK = 33;
+
+int tablebase_index(const Tablebase_Layout& layout, unsigned char* sq)
+{
+    unsigned char* other[3];
+    int n = 0;
+    for (int i = 0; i < layout.men; i++)
+        if (i != layout.key) other[n++] = &sq[i];
+    unsigned char& key = sq[layout.key];
+    if (layout.men == 3) {
+        if (layout.full_symmetry) reflect(key, *other[0], *other[1]);
+        else reflect_x(key, *other[0], *other[1]);
+    } else {
+        if (layout.full_symmetry) reflect(key, *other[0], *other[1], *other[2]);
+        else reflect_x(key, *other[0], *other[1], *other[2]);
+    }
+    int index = 0;
+    for (int t = 0; t < layout.men; t++) {
+        const Tablebase_Term& term = layout.term[t];
+        const unsigned char s = sq[term.man];
+        const int digit = term.width == 10 ? tablebase_field_10[s] : term.width == 32 ? tablebase_field_32[s] : s;
+        index = index * term.width + digit;
+    }
+    return index;
+}
+
 // Letters of the piece codes as they appear in class names.
 static char piece_letter(unsigned char code)
 {
@@ -193,18 +259,11 @@ static int piece_order(unsigned char code)
     }
 }
 
-static const char* const single_names[4] = {"KQK", "KRK", "KBK", "KNK"};
-static const char* const pawn_piece_names[4] = {"KQPK", "KRPK", "KBPK", "KNPK"};
-static const char* const piece_pawn_names[4] = {"KQKP", "KRKP", "KBKP", "KNKP"};
-static const char* const double_names[10] = {"KQQK", "KQRK", "KQBK", "KQNK", "KRRK",
-                                             "KRBK", "KRNK", "KBBK", "KBNK", "KNNK"};
-static const char* const versus_names[10] = {"KQKQ", "KQKR", "KQKB", "KQKN", "KRKR",
-                                             "KRKB", "KRKN", "KBKB", "KBKN", "KNKN"};
-
-static const char* find_name(const char* const* names, int count, const char* wanted)
+// The class of that name among count classes from first on, or null.
+static const Tablebase_Class* find_class(int first, int count, const char* wanted)
 {
-    for (int i = 0; i < count; i++)
-        if (!strcmp(names[i], wanted)) return names[i];
+    for (int i = first; i < first + count; i++)
+        if (!strcmp(tablebase_classes[i].name, wanted)) return &tablebase_classes[i];
     return nullptr;
 }
 
@@ -218,8 +277,6 @@ static bool class_for_owner(int o, const char*& name, int& index)
     const int Pu = (int)(stp->piece_end[u] - pu_begin);
     const int po = (int)(stp->pawn_end[o] - stp->pawn_begin[o]);
     const int pu = (int)(stp->pawn_end[u] - stp->pawn_begin[u]);
-    const auto f10 = [](unsigned char s) { return (int)tablebase_field_10[s]; };
-    const auto f32 = [](unsigned char s) { return (int)tablebase_field_32[s]; };
 
     unsigned char K = to_64(po_begin[0].square);
     unsigned char k = to_64(pu_begin[0].square);
@@ -229,92 +286,57 @@ static bool class_for_owner(int o, const char*& name, int& index)
     const unsigned char flip = o == BLACK ? 56 : 0;
     const auto pawn_sq = [&](int s, int i) { return (unsigned char)(to_64(stp->pawn_begin[s][i]) ^ flip); };
 
+    const Tablebase_Class* c = nullptr;
+    unsigned char sq[4] = {0, 0, 0, 0};   // the men's squares in the class's order
     if (Po == 1 && Pu == 1 && pu == 0 && (po == 1 || po == 2)) {
         K ^= flip;
         k ^= flip;
         if (po == 1) {
-            unsigned char p = pawn_sq(o, 0);
-            reflect_x(p, k, K);
-            name = "KPK";
-            index = (k * 32 + f32(p)) * 64 + K;
-            return true;
+            c = &tablebase_classes[CLASS_KPK];
+            sq[0] = K, sq[1] = pawn_sq(o, 0), sq[2] = k;
+        } else {
+            // p2, the higher square, is the key: its digit has room for files
+            // a-d only, p1's for the whole board
+            unsigned char p1 = pawn_sq(o, 0);
+            unsigned char p2 = pawn_sq(o, 1);
+            if (p2 < p1) std::swap(p1, p2);
+            c = &tablebase_classes[CLASS_KPPK];
+            sq[0] = K, sq[1] = p1, sq[2] = p2, sq[3] = k;
         }
-        unsigned char p1 = pawn_sq(o, 0);
-        unsigned char p2 = pawn_sq(o, 1);
-        if (p2 < p1) {
-            unsigned char t = p1;
-            p1 = p2;
-            p2 = t;
-        }
-        // p2 is the key: its term has room for files a-d only, p1's for
-        // the whole board
-        reflect_x(p2, p1, k, K);
-        name = "KPPK";
-        index = ((k * 32 + f32(p2)) * 64 + p1) * 64 + K;
-        return true;
-    }
-    if (po == 0 && pu == 0) {
+    } else if (po == 0 && pu == 0) {
         if (Po == 2 && Pu == 1) {
-            const unsigned char x = po_begin[1].code;
-            unsigned char X = to_64(po_begin[1].square);
-            reflect(k, X, K);
-            name = single_names[piece_order(x)];
-            index = (f10(k) * 64 + X) * 64 + K;
-            return true;
-        }
-        if (Po == 3 && Pu == 1) {
+            c = &tablebase_classes[CLASSES_ONE_PIECE + piece_order(po_begin[1].code)];
+            sq[0] = K, sq[1] = to_64(po_begin[1].square), sq[2] = k;
+        } else if (Po == 3 && Pu == 1) {
             // X is the first-named piece, Y the second; same kinds keep list order
             const Piece_List* a = &po_begin[1];
             const Piece_List* b = &po_begin[2];
-            if (piece_order(b->code) < piece_order(a->code)) {
-                const Piece_List* t = a;
-                a = b;
-                b = t;
-            }
+            if (piece_order(b->code) < piece_order(a->code)) std::swap(a, b);
             char wanted[5] = {'K', piece_letter(a->code), piece_letter(b->code), 'K', 0};
-            const char* found = find_name(double_names, 10, wanted);
-            if (!found) return false;
-            unsigned char X = to_64(a->square);
-            unsigned char Y = to_64(b->square);
-            reflect(k, Y, X, K);
-            name = found;
-            index = ((f10(k) * 64 + Y) * 64 + X) * 64 + K;
-            return true;
+            c = find_class(CLASSES_TWO_PIECES, 10, wanted);
+            sq[0] = K, sq[1] = to_64(a->square), sq[2] = to_64(b->square), sq[3] = k;
+        } else if (Po == 2 && Pu == 2) {
+            char wanted[5] = {'K', piece_letter(po_begin[1].code), 'K', piece_letter(pu_begin[1].code), 0};
+            c = find_class(CLASSES_PIECE_EACH, 10, wanted);
+            sq[0] = K, sq[1] = to_64(po_begin[1].square), sq[2] = k, sq[3] = to_64(pu_begin[1].square);
         }
-        if (Po == 2 && Pu == 2) {
-            char wanted[5] = {'K', piece_letter(po_begin[1].code), 'K',
-                              piece_letter(pu_begin[1].code), 0};
-            const char* found = find_name(versus_names, 10, wanted);
-            if (!found) return false;
-            unsigned char X = to_64(po_begin[1].square);
-            unsigned char Z = to_64(pu_begin[1].square);
-            reflect(Z, k, X, K);
-            name = found;
-            index = ((f10(Z) * 64 + k) * 64 + X) * 64 + K;
-            return true;
-        }
-    }
-    if (Po == 2 && Pu == 1 && po + pu == 1) {
-        const unsigned char x = po_begin[1].code;
-        unsigned char X = (unsigned char)(to_64(po_begin[1].square) ^ flip);
+    } else if (Po == 2 && Pu == 1 && po + pu == 1) {
+        const int order = piece_order(po_begin[1].code);
+        const unsigned char X = (unsigned char)(to_64(po_begin[1].square) ^ flip);
         K ^= flip;
         k ^= flip;
-        if (po == 1 && pu == 0) {
-            unsigned char p = pawn_sq(o, 0);
-            reflect_x(p, k, X, K);
-            name = pawn_piece_names[piece_order(x)];
-            index = ((k * 32 + f32(p)) * 64 + X) * 64 + K;
-            return true;
-        }
-        if (po == 0 && pu == 1) {
-            unsigned char p = pawn_sq(u, 0);
-            reflect_x(p, k, X, K);
-            name = piece_pawn_names[piece_order(x)];
-            index = ((f32(p) * 64 + k) * 64 + X) * 64 + K;
-            return true;
+        if (po == 1) {
+            c = &tablebase_classes[CLASSES_PIECE_AND_PAWN + order];
+            sq[0] = K, sq[1] = X, sq[2] = pawn_sq(o, 0), sq[3] = k;
+        } else {
+            c = &tablebase_classes[CLASSES_AGAINST_PAWN + order];
+            sq[0] = K, sq[1] = X, sq[2] = k, sq[3] = pawn_sq(u, 0);
         }
     }
-    return false;
+    if (!c) return false;
+    name = c->name;
+    index = tablebase_index(*c->layout, sq);
+    return true;
 }
 
 bool tablebase_class(const char*& name, int& owner, int& index)

@@ -56,6 +56,39 @@ int  tablebase_decode(signed char c, int distance);
 // false when the position falls in none (more than four men, bare kings ...).
 bool tablebase_class(const char*& name, int& owner, int& index);
 
+// The layout of the files, which the probe reads and the generator
+// (tools/make_tablebases) writes. A class's men are numbered K (the owner's
+// king), the owner's other men in the order of the class name, k, then the
+// other side's man; the owner is White, pawns moving up. The index is a
+// number in mixed radix whose digits, most significant first, are men's
+// squares read through tablebase_field_10 (10 values), tablebase_field_32
+// (32) or as they are (64), after a symmetry step that moves one man, the
+// key, into the a1-d1-d4 triangle (reflect, classes without pawns) or onto
+// files a-d (reflect_x, classes with pawns).
+struct Tablebase_Term {
+    int man;     // the man whose square this digit is
+    int width;   // 10, 32 or 64
+};
+struct Tablebase_Layout {
+    int men;                  // 3 or 4
+    bool full_symmetry;       // reflect; else reflect_x
+    int key;                  // the man whose square decides the symmetry step
+    Tablebase_Term term[4];   // the digits, most significant first
+};
+struct Tablebase_Class {
+    const char* name;                // "KQK", "KRPK", ...
+    const Tablebase_Layout* layout;
+};
+const int TABLEBASE_CLASSES = 34;
+// KQK KRK KBK KNK KPK, the ten classes of two pieces and the ten of one
+// piece each in the order of the probe (KQQK ... KNNK, KQKQ ... KNKN), KQPK
+// ... KNPK, KQKP ... KNKP, KPPK.
+extern const Tablebase_Class tablebase_classes[TABLEBASE_CLASSES];
+
+// The index of a position of the layout: sq holds the to_64 squares of the
+// men in their order (they are moved by the symmetry step).
+int tablebase_index(const Tablebase_Layout& layout, unsigned char* sq);
+
 // 0x88 square -> 8 x rank + file.
 unsigned char to_64(unsigned char square);
 

@@ -14,6 +14,7 @@
 #include "position/move.h"
 #include "position/movegen.h"
 #include "position/playmove.h"
+#include "records/movetext.h"
 #include "records/pgn.h"
 #include "records/san.h"
 #include "records/snapshot.h"

@@ -8,6 +8,7 @@
 #include "position/movegen.h"
 #include "position/playmove.h"
 #include "records/book.h"
+#include "records/movetext.h"
 #include "records/pgn.h"
 #include "records/san.h"
 #include "records/snapshot.h"
@@ -103,32 +104,21 @@ void make_book(FILE* input) {
       }
       char* p = l;
       while (*p && !ended) {
-        while (*p == ' ' || *p == '\t') p++;
+        p = blank_words.skip(p);
         if (!*p) break;
         char word[32];
-        int n = 0;
-        while (*p && *p != ' ' && *p != '\t') {
-          if (n < 24) word[n++] = *p;
-          p++;
-        }
-        word[n] = 0;
+        p = blank_words.word(p, word, 24);
         if (pgn_is_result(word)) {
           ended = true;
           break;
         }
-        if (skipping || word[n - 1] == '.') continue;
+        if (skipping || word[strlen(word) - 1] == '.') continue;
         const char* tail = strrchr(word, '.');
         char t[32];
         snprintf(t, sizeof t, "%s", tail ? tail + 1 : word);
         normalise_move_token(t);
         if (ply >= STDIN_BOOK_PLIES) continue;  // only the opening is counted
-        uint32_t move = parse_game_move(t);
-        bool played = move != 0 && playmove(move);
-        if (played && stp->moved_into_check) {
-          undomove();
-          played = false;
-        }
-        if (!played) {
+        if (!play_move_token(t)) {
           printf("\noeps in line %d \n", lines);
           printf("line: %s\n", l);
           printf("move: %s \n", word);
@@ -179,23 +169,12 @@ bool make_book_rebel(const char* name) {
     setup_start_position();
     char* p = l;
     while (*p) {
-      while (*p == ' ' || *p == '\t') p++;
+      p = blank_words.skip(p);
       if (!*p) break;
       char word[32];
-      int n = 0;
-      while (*p && *p != ' ' && *p != '\t') {
-        if (n < 24) word[n++] = *p;
-        p++;
-      }
-      word[n] = 0;
+      p = blank_words.word(p, word, 24);
       normalise_move_token(word);
-      uint32_t move = parse_game_move(word);
-      bool played = move != 0 && playmove(move);
-      if (played && stp->moved_into_check) {
-        undomove();
-        played = false;
-      }
-      if (!played) {
+      if (!play_move_token(word)) {
         printf("warning: %s line %d: \"%s\" is not a legal move; the rest of the line is skipped \n",
                file, line_number, word);
         break;

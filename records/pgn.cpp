@@ -11,7 +11,6 @@
 #include <ctime>
 
 #include "control/file.h"
-#include "control/language.h"
 #include "control/main.h"
 #include "position/board.h"
 #include "position/fen.h"
@@ -20,11 +19,10 @@
 #include "eval/tb.h"
 #include "platform/atomic_file.h"
 #include "records/eco.h"
+#include "records/movetext.h"
+#include "records/pgn_tags.h"
 #include "records/san.h"
 #include "records/snapshot.h"
-#include "screen/board.h"
-#include "screen/help.h"
-#include "screen/screen.h"
 #include "search/time.h"
 
 const char* const pgn_field_def[PGN_FIELDS] = {"[Event", "[Site",   "[Date",     "[Round",    "[White",
@@ -40,6 +38,10 @@ int pgn_games_nr = 0;
 int pgn_game_nr = 0;
 int pgn_move_nr = 0;
 PGN our_pgn_game;
+
+static void no_fields_shown() {}
+static void no_window_shown(int, int) {}
+PGN_Hooks pgn_hooks = {no_fields_shown, no_window_shown};
 
 static const int TEXT_ERROR_TITLE = 54;      // "error"
 static const int TEXT_FILE_NOT_FOUND = 55;   // "File not found!"
@@ -80,11 +82,6 @@ bool PGN::setup_start() const {
     return false;
   }
   return true;
-}
-
-bool pgn_is_result(const char* w) {
-  return !strcmp(w, "1-0") || !strcmp(w, "0-1") || !strcmp(w, "1/2-1/2") || !strcmp(w, "1/2") ||
-         !strcmp(w, "*");
 }
 
 // input
@@ -210,264 +207,50 @@ void PGNS::print_history() {
 
 // reading
 
-// The characters that end a word of the move text.
-static bool is_delimiter(char c) {
-  return c == ' ' || c == '\t' || c == '{' || c == '}' || c == '(' || c == ')' || c == ';' || c == '\v' ||
-         c == '\f' || c == '\r' || c == '[' || c == ']' || c == '<' || c == '>';
-}
-
-static bool is_tag_name_char(char c) { return isalnum((unsigned char)c) || c == '_'; }
-
-// Whether p starts a tag: '[', perhaps blanks, a name, then a blank, a quote
-// or the closing bracket.
-static bool starts_tag(const char* p) {
-  if (*p != '[') return false;
-  p++;
-  while (*p == ' ' || *p == '\t') p++;
-  if (!isalpha((unsigned char)*p)) return false;
-  while (is_tag_name_char(*p)) p++;
-  return *p == ' ' || *p == '\t' || *p == '"' || *p == ']' || *p == 0;
-}
-
-// Reads the tag at p ('['): its name and its whole value (between the quotes,
-// with \" and \\ unescaped; without a closing quote up to the bracket or the
-// end of the line). Returns where the text after the tag goes on.
-static char* read_tag(char* p, std::string& name, std::string& value) {
-  name.clear();
-  value.clear();
-  p++;
-  while (*p == ' ' || *p == '\t') p++;
-  while (is_tag_name_char(*p)) name += *p++;
-  while (*p == ' ' || *p == '\t') p++;
-  if (*p == '"') {
-    p++;
-    while (*p && *p != '"') {
-      if (*p == '\\' && (p[1] == '"' || p[1] == '\\')) p++;
-      value += *p++;
-    }
-    if (*p == '"') {
-      p++;
-    } else {  // no closing quote: the value ends at the bracket
-      size_t n = value.size();
-      while (n > 0 && (value[n - 1] == ']' || value[n - 1] == ' ')) n--;
-      value.resize(n);
-    }
-  }
-  char* close = strchr(p, ']');
-  return close ? close + 1 : p + strlen(p);
-}
-
-static bool is_eco_word(const char* w, int len) {
-  return len > 2 && isupper((unsigned char)w[0]) && isdigit((unsigned char)w[1]) && isdigit((unsigned char)w[2]);
-}
-
-// Rewrites the Unicode forms a word may use into ASCII: dashes and the minus
-// sign become '-', "½" becomes "1/2", figurines become piece letters (a pawn's
-// is dropped). Other characters are kept.
-static void ascii_word(char* w) {
-  char out[64];
-  int n = 0;
-  for (const unsigned char* p = (const unsigned char*)w; *p && n < 60;) {
-    if (p[0] == 0xE2 && p[1] == 0x80 && p[2] >= 0x90 && p[2] <= 0x95) {  // U+2010..U+2015
-      out[n++] = '-';
-      p += 3;
-    } else if (p[0] == 0xE2 && p[1] == 0x88 && p[2] == 0x92) {  // U+2212 minus
-      out[n++] = '-';
-      p += 3;
-    } else if (p[0] == 0xE2 && p[1] == 0x80 && p[2] == 0xA6) {  // U+2026 ellipsis
-      memcpy(out + n, "...", 3);
-      n += 3;
-      p += 3;
-    } else if (p[0] == 0xC2 && p[1] == 0xBD) {  // U+00BD one half
-      memcpy(out + n, "1/2", 3);
-      n += 3;
-      p += 2;
-    } else if (p[0] == 0xE2 && p[1] == 0x99 && p[2] >= 0x94 && p[2] <= 0x9F) {  // U+2654..U+265F
-      static const char letters[] = "KQRBNPKQRBNP";
-      char c = letters[p[2] - 0x94];
-      if (c != 'P') out[n++] = c;
-      p += 3;
-    } else {
-      out[n++] = (char)*p++;
-    }
-  }
-  out[n] = 0;
-  memcpy(w, out, n + 1);
-}
-
-// Results in the short forms some files use.
-static bool is_result_word(const char* w) {
-  return pgn_is_result(w) || !strcmp(w, "0.5-0.5");
-}
-
-// The standard form of a result word.
-static const char* result_of(const char* w) {
-  if (!strcmp(w, "1-0") || !strcmp(w, "0-1") || !strcmp(w, "*")) return w;
-  return "1/2-1/2";
-}
-
-// Signs that annotate a move or a position, as words of their own: the
-// ASCII ones ("!?", "+-", "+/=", "=", "~", "N" for a novelty ...) and those
-// written with Unicode symbols (every byte beyond ASCII, as in "±", "⩱",
-// "∓", "∞", "□", "→").
-static bool is_glyph_word(const char* w) {
-  if (!strcmp(w, "N") || !strcmp(w, "TN") || !strcmp(w, "ep") || !strcmp(w, "e.p.") || !strcmp(w, "e.p")) return true;
-  bool any = false;
-  for (const unsigned char* p = (const unsigned char*)w; *p; p++) {
-    if (*p >= 0x80 || strchr("!?+-=/~#", *p)) {
-      any = true;
-      continue;
-    }
-    return false;
-  }
-  return any;
-}
-
-// The syntax of a move: castling, or an optional piece letter, squares and
-// files with 'x', ':' or '-' between, and a promotion letter (after '=' or
-// not). Check and annotation marks must have been cut off.
-static bool looks_like_move(const char* w) {
-  if (!strncmp(w, "O-O", 3) || !strncmp(w, "OO", 2) || !strncmp(w, "o-o", 3)) {
-    const char* r = w + (w[1] == '-' ? 3 : 2);
-    if (!strncmp(r, "-O", 2) || !strncmp(r, "-o", 2)) r += 2;
-    else if (*r == 'O' || *r == 'o') r++;
-    return *r == 0;
-  }
-  const char* p = w;
-  if (*p && strchr("KQRBNP", *p)) p++;
-  int files = 0, ranks = 0;
-  for (; *p; p++) {
-    if (*p >= 'a' && *p <= 'h') files++;
-    else if (*p >= '1' && *p <= '8') ranks++;
-    else if (*p == 'x' || *p == ':' || *p == '-') continue;
-    else break;
-  }
-  if (*p == '=') p++;
-  if (*p && strchr("QRBNqrbn", *p)) p++;
-  return *p == 0 && files >= 1 && ranks >= 1 && files <= 2 && ranks <= 2;
-}
-
-// Cuts what may follow a move in a word: "e.p." (glued or not), check and
-// mate signs, annotation marks and Unicode signs. The word keeps "+" or
-// "#" out: the parser finds the move without them.
-static void cut_move_marks(char* w) {
-  size_t n = strlen(w);
-  for (;;) {
-    if (n >= 4 && !strcmp(w + n - 4, "e.p.")) n -= 4;
-    else if (n >= 3 && !strcmp(w + n - 3, "e.p")) n -= 3;
-    else if (n >= 4 && !strcmp(w + n - 2, "ep") && w[n - 3] >= '1' && w[n - 3] <= '8') n -= 2;
-    else if (n > 0 && ((unsigned char)w[n - 1] >= 0x80 || strchr("!?+#", w[n - 1]))) n--;
-    else break;
-    w[n] = 0;
-  }
-}
-
-// A move number: digits, with dots or without ("12", "12.", "12...").
-static bool is_move_number(const char* w) {
-  if (!isdigit((unsigned char)*w)) return false;
-  while (isdigit((unsigned char)*w)) w++;
-  while (*w == '.') w++;
-  return *w == 0;
-}
-
-// What a word of the move text is.
-enum Word_Kind { WORD_RESULT, WORD_NUMBER, WORD_GLYPH, WORD_MOVE, WORD_OTHER };
-
-// Classifies a word and, for a move, leaves the move text in move (24
-// characters at most): move numbers glued to it ("12.e4", "4..Be7") and the
-// marks after it are cut off.
-static Word_Kind classify_word(char* word, char* move) {
-  ascii_word(word);
-  if (is_result_word(word)) return WORD_RESULT;
-  if (*word == '$') return WORD_GLYPH;
-  if (is_move_number(word) || strspn(word, ".") == strlen(word)) return WORD_NUMBER;
-  if (is_glyph_word(word)) return WORD_GLYPH;
-  char cut[64];
-  snprintf(cut, sizeof cut, "%s", word);
-  cut_move_marks(cut);
-  // what follows the last dot of a move number ("12.e4", "4..Be7")
-  char* t = cut;
-  if (isdigit((unsigned char)*t)) {
-    char* d = t;
-    while (isdigit((unsigned char)*d)) d++;
-    if (*d == '.') {
-      while (*d == '.') d++;
-      t = d;
-    }
-  }
-  if (!*t) return WORD_NUMBER;
-  size_t n = strlen(t);
-  if (n > 20) return WORD_OTHER;  // longer than any move
-  memcpy(move, t, n + 1);
-  normalise_move_token(move);
-  char bare[32];
-  snprintf(bare, sizeof bare, "%s", move);
-  cut_move_marks(bare);
-  return looks_like_move(bare) ? WORD_MOVE : WORD_OTHER;
-}
-
 void PGN::clear_fields() {
   for (int i = 0; i < PGN_FIELDS; i++) fields[i][0] = 0;
   tags.clear();
 }
 
-bool PGN::read(PGNS& in) {
-  enum { NONE, TAGS, MOVES } state = NONE;
-  bool in_comment = false, skipping = false, had_tags = false;
-  int depth = 0, words = 0;
-  clear_fields();
-  fen[0] = 0;
-  result[0] = 0;
-  pgn_move_nr = 0;
-  move_count = 0;
+// One game being read: where the reader stands in the game's text, from one
+// line to the next. A line is read word by word; a tag ('[' and a name) may
+// stand anywhere in it, and so may comments, variations and markup.
+namespace {
+class Game_Reader {
+ public:
+  Game_Reader(PGN& g, PGNS& i) : game(g), in(i) {}
+  // Reads up to the end of the game; true for a game read.
+  bool read();
+
+ private:
+  enum State { NONE, TAGS, MOVES };   // before the game, in its tags, in its moves
+  enum Step { GO_ON, NEXT_LINE, GAME_READ };
+  PGN& game;
+  PGNS& in;
+  State state = NONE;
+  bool in_comment = false;   // a comment in braces goes on in the next line
+  bool skipping = false;     // the rest of the game's moves are passed over
+  bool had_tags = false;
+  int depth = 0;             // variations open around the words
+  int words = 0;             // move words of the game
   std::string tag_name, tag_value;
-  // the end of the game: true for a game read
-  auto finish = [&](bool kept) {
-    move_count = pgn_move_nr;
-    return kept;
-  };
+
+  // A text without tags that held no move is no game.
+  bool begun() const { return had_tags || words > 0; }
+  Step line_start(char* line, char*& p);
+  Step tag(char*& p);
+  Step word(char*& p);
+  void play(const char* word, const char* move_text);
+};
+
+bool Game_Reader::read() {
   char* l;
   while ((l = in.next_line()) != nullptr) {
     char* p = l;
-    if (in_comment) {
-      char* e = strchr(p, '}');
-      if (!e) {
-        // a tag line ends a comment left open by a broken game
-        if (l[0] == '[' && strchr(l, '"')) {
-          in_comment = false;
-          if (state == MOVES && (had_tags || words > 0)) {
-            in.unread_line();
-            return finish(true);
-          }
-          state = NONE;
-        } else {
-          continue;
-        }
-      } else {
-        in_comment = false;
-        p = e + 1;
-      }
-    } else {
-      if (*p == '%') continue;  // escape line
-      while (*p == ' ' || *p == '\t') p++;
-      if (!*p) continue;
-      const char* w = p;
-      int wl = 0;
-      while (w[wl] && w[wl] != ' ' && w[wl] != '\t') wl++;
-      if (wl == 1 && w[0] == '[') {
-        if (!in.scan_only) setup_start_position();
-        state = MOVES;
-        continue;
-      }
-      if (depth == 0 && is_eco_word(w, wl)) snprintf(eco_name, sizeof eco_name, "%s\n", l);
-    }
+    Step step = line_start(l, p);
     // the line, word by word
-    while (*p) {
+    while (step == GO_ON && *p) {
       char c = *p;
-      if (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '}' || c == '>' || c == ']') {
-        p++;
-        continue;
-      }
       if (c == '{') {
         char* e = strchr(p + 1, '}');
         if (!e) {
@@ -475,122 +258,161 @@ bool PGN::read(PGNS& in) {
           break;
         }
         p = e + 1;
-        continue;
-      }
-      if (c == ';') break;
-      if (c == '<') {  // markup around the games: an element is passed over
+      } else if (c == ';') {
+        break;
+      } else if (c == '<') {  // markup around the games: an element is passed over
         char* e = strchr(p + 1, '>');
         p = e ? e + 1 : p + 1;
-        continue;
-      }
-      if (c == '[') {
-        if (!starts_tag(p)) {
-          p++;
-          continue;
-        }
-        if (state == MOVES) {
-          // the next game's header: this game ends without a result (a
-          // text without tags that held no move was no game)
-          if (had_tags || words > 0) {
-            in.unread_from(p);
-            return finish(true);
-          }
-          state = NONE;
-        }
-        p = read_tag(p, tag_name, tag_value);
-        state = TAGS;
-        had_tags = true;
-        depth = 0;
-        for (int i = 0; i < PGN_FIELDS; i++) {
-          if (tag_name == pgn_field_name[i]) {
-            snprintf(fields[i], PGN_FIELD_LENGTH + 1, "%s", tag_value.c_str());
-            break;
-          }
-        }
-        if (tag_name == "FEN") snprintf(fen, PGN_FEN_LENGTH, "%s", tag_value.c_str());
-        tags.emplace_back(tag_name, tag_value);
-        continue;
-      }
-      if (c == '(') {
+      } else if (c == '[') {
+        step = tag(p);
+      } else if (c == '(') {
         if (state == MOVES) depth++;
         p++;
-        continue;
-      }
-      if (c == ')') {
+      } else if (c == ')') {
         if (depth > 0) depth--;
         p++;
-        continue;
-      }
-      char word[64];
-      int n = 0;
-      while (*p && !is_delimiter(*p)) {
-        if (n < 60) word[n++] = *p;
+      } else if (move_words.ends_word(c)) {
         p++;
+      } else {
+        step = word(p);
       }
-      word[n] = 0;
-      // indexing a game under way needs only its end
-      if (in.scan_only && state == MOVES && (had_tags || words > 0) &&
-          !strchr("01*", word[0]) && (unsigned char)word[0] != 0xC2)
-        continue;
-      char move_text[32] = "";
-      Word_Kind kind = classify_word(word, move_text);
-      if (state != MOVES) {
-        // the move text begins: after tags with any word; without tags with a
-        // first move number or a move
-        bool begins = state == TAGS || kind == WORD_RESULT ||
-                      ((kind == WORD_NUMBER || kind == WORD_MOVE) &&
-                       (!isdigit((unsigned char)word[0]) || atoi(word) == 1));
-        if (!begins) break;  // the rest of the line is no game
-        state = MOVES;
-        if (!in.scan_only && !setup_start()) {
-          printf("warning: the FEN tag \"%s\" is not a position; the game's moves are skipped \n", fen);
-          fen[0] = 0;
-          setup_start_position();
-          skipping = true;
-        }
-      }
-      if (depth > 0) continue;
-      if (kind == WORD_RESULT) {
-        strcpy(result, result_of(word));
-        in.unread_from(p);
-        return finish(true);
-      }
-      if (kind == WORD_NUMBER || kind == WORD_GLYPH) continue;
-      if (kind == WORD_OTHER) {
-        if (!skipping && !in.scan_only)
-          printf("warning: \"%s\" on ply %d is no move and is passed over \n", word, ply);
-        continue;
-      }
-      words++;
-      if (skipping || in.scan_only) continue;
-      if (in.ply_limit > 0 && pgn_move_nr >= in.ply_limit) {
-        skipping = true;
-        continue;
-      }
-      if (pgn_move_nr >= PGN_MAX_MOVES) {
-        printf("warning: a game longer than %d plies is cut there \n", PGN_MAX_MOVES);
-        skipping = true;
-        continue;
-      }
-      uint32_t move = parse_game_move(move_text);
-      bool played = move != 0 && playmove(move);
-      if (played && stp->moved_into_check) {
-        undomove();
-        played = false;
-      }
-      if (!played) {
-        printf("Move %s caused a problem on ply %d. \n", word, ply);
-        printf("History: \n");
-        in.print_history();
-        skipping = true;
-        continue;
-      }
-      moves[pgn_move_nr++] = move;
+    }
+    if (step == GAME_READ) return true;
+  }
+  // the end of the input: a game begun is kept
+  return state == MOVES && begun();
+}
+
+// What the start of a line says before its words are read: the rest of a
+// comment, an escape line, a lone "[" that begins the moves, an ECO name line.
+Game_Reader::Step Game_Reader::line_start(char* l, char*& p) {
+  if (in_comment) {
+    char* e = strchr(p, '}');
+    if (e) {
+      in_comment = false;
+      p = e + 1;
+      return GO_ON;
+    }
+    // a tag line ends a comment left open by a broken game
+    if (l[0] != '[' || !strchr(l, '"')) return NEXT_LINE;
+    in_comment = false;
+    if (state == MOVES && begun()) {
+      in.unread_line();
+      return GAME_READ;
+    }
+    state = NONE;
+    return GO_ON;
+  }
+  if (*p == '%') return NEXT_LINE;  // escape line
+  p = blank_words.skip(p);
+  if (!*p) return NEXT_LINE;
+  int first = blank_words.length(p);
+  if (first == 1 && p[0] == '[') {
+    if (!in.scan_only) setup_start_position();
+    state = MOVES;
+    return NEXT_LINE;
+  }
+  if (depth == 0 && is_eco_word(p, first)) snprintf(eco_name, sizeof eco_name, "%s\n", l);
+  return GO_ON;
+}
+
+// A tag line: the tags of the game, or the header of the next game.
+Game_Reader::Step Game_Reader::tag(char*& p) {
+  if (!starts_tag(p)) {
+    p++;
+    return GO_ON;
+  }
+  if (state == MOVES) {
+    // the next game's header: this game ends without a result
+    if (begun()) {
+      in.unread_from(p);
+      return GAME_READ;
+    }
+    state = NONE;
+  }
+  p = read_tag(p, tag_name, tag_value);
+  state = TAGS;
+  had_tags = true;
+  depth = 0;
+  store_tag(game, tag_name, tag_value);
+  return GO_ON;
+}
+
+// A word of the move text.
+Game_Reader::Step Game_Reader::word(char*& p) {
+  char word[64];
+  p = move_words.word(p, word, 60);
+  // indexing a game under way needs only its end
+  if (in.scan_only && state == MOVES && begun() && !strchr("01*", word[0]) && (unsigned char)word[0] != 0xC2)
+    return GO_ON;
+  char move_text[32] = "";
+  Word_Kind kind = classify_word(word, move_text);
+  if (state != MOVES) {
+    // the move text begins: after tags with any word; without tags with a
+    // first move number or a move
+    bool begins = state == TAGS || kind == WORD_RESULT ||
+                  ((kind == WORD_NUMBER || kind == WORD_MOVE) && (!isdigit((unsigned char)word[0]) || atoi(word) == 1));
+    if (!begins) return NEXT_LINE;  // the rest of the line is no game
+    state = MOVES;
+    if (!in.scan_only && !game.setup_start()) {
+      printf("warning: the FEN tag \"%s\" is not a position; the game's moves are skipped \n", game.fen);
+      game.fen[0] = 0;
+      setup_start_position();
+      skipping = true;
     }
   }
-  // the end of the input: a game begun is kept; a text without tags that
-  // held no move is no game
-  return finish(state == MOVES && (had_tags || words > 0));
+  if (depth > 0) return GO_ON;
+  if (kind == WORD_RESULT) {
+    strcpy(game.result, result_of(word));
+    in.unread_from(p);
+    return GAME_READ;
+  }
+  if (kind == WORD_NUMBER || kind == WORD_GLYPH) return GO_ON;
+  if (kind == WORD_OTHER) {
+    if (!skipping && !in.scan_only) printf("warning: \"%s\" on ply %d is no move and is passed over \n", word, ply);
+    return GO_ON;
+  }
+  words++;
+  if (skipping || in.scan_only) return GO_ON;
+  if (in.ply_limit > 0 && pgn_move_nr >= in.ply_limit) {
+    skipping = true;
+    return GO_ON;
+  }
+  if (pgn_move_nr >= PGN_MAX_MOVES) {
+    printf("warning: a game longer than %d plies is cut there \n", PGN_MAX_MOVES);
+    skipping = true;
+    return GO_ON;
+  }
+  play(word, move_text);
+  return GO_ON;
+}
+
+// A move of the game, played on the engine's board and kept; one that is not
+// legal here is reported with the lines before it, and the rest of the game
+// is passed over.
+void Game_Reader::play(const char* word, const char* move_text) {
+  uint32_t move = play_move_token(move_text);
+  if (!move) {
+    printf("Move %s caused a problem on ply %d. \n", word, ply);
+    printf("History: \n");
+    in.print_history();
+    skipping = true;
+    return;
+  }
+  game.moves[pgn_move_nr++] = move;
+}
+}  // namespace
+
+bool PGN::read(PGNS& in) {
+  clear_fields();
+  fen[0] = 0;
+  result[0] = 0;
+  pgn_move_nr = 0;
+  move_count = 0;
+  Game_Reader reader(*this, in);
+  bool kept = reader.read();
+  move_count = pgn_move_nr;
+  return kept;
 }
 
 // writing
@@ -613,53 +435,9 @@ static void board_start_fen(char* out) {
   }
 }
 
-static void put_escaped(FILE* f, const char* v) {
-  for (; *v; v++) {
-    if (*v == '"' || *v == '\\') fputc('\\', f);
-    fputc(*v, f);
-  }
-}
-
-// The whole value read with the game for known tag i while its field still
-// holds what was read of it (the field keeps only the first 20 characters);
-// the field itself once it has been edited.
-static const char* tag_text(const PGN& g, int i) {
-  const char* field = g.fields[i];
-  for (const auto& t : g.tags) {
-    if (t.first != pgn_field_name[i]) continue;
-    size_t shown = t.second.size() < (size_t)PGN_FIELD_LENGTH ? t.second.size() : (size_t)PGN_FIELD_LENGTH;
-    if (strlen(field) == shown && t.second.compare(0, shown, field) == 0) return t.second.c_str();
-    break;
-  }
-  return field;
-}
-
-static bool is_known_tag(const std::string& name) {
-  for (int i = 0; i < PGN_FIELDS; i++)
-    if (name == pgn_field_name[i]) return true;
-  return name == "SetUp" || name == "FEN";
-}
-
-static void put_tag(FILE* f, const char* name, const char* value) {
-  fprintf(f, "[%s \"", name);
-  put_escaped(f, value);
-  fprintf(f, "\"] \n");
-}
-
-// What a standard tag says when nothing is known.
-static const char* const unknown_value[7] = {"?", "?", "????.??.??", "?", "?", "?", "*"};
-
 bool PGN::save(FILE* f, bool standard_tags) {
   if (this == &our_pgn_game) board_start_fen(fen);
-  for (int i = 0; i < PGN_FIELDS; i++) {
-    const char* value = tag_text(*this, i);
-    if (!value[0] && i == 6 && standard_tags) value = result;
-    if (!value[0] && standard_tags && i < 7) value = unknown_value[i];
-    if (value[0]) put_tag(f, pgn_field_name[i], value);
-  }
-  for (const auto& t : tags)
-    if (!is_known_tag(t.first)) put_tag(f, t.first.c_str(), t.second.c_str());
-  if (fen[0]) fprintf(f, "[SetUp \"1\"] \n[FEN \"%s\"] \n", fen);
+  write_tags(f, *this, standard_tags);
   fprintf(f, "\n");
 
   Position_Snapshot* s = new Position_Snapshot;
@@ -882,8 +660,7 @@ void init_pgn() {
 // error window.
 static void file_not_found(const char* name) {
   printf("warning: File not found! (%s) \n", name);
-  if (screen_in_use)
-    text_window(text_index[language][TEXT_ERROR_TITLE][0], text_index[language][TEXT_FILE_NOT_FOUND]);
+  pgn_hooks.error_window(TEXT_ERROR_TITLE, TEXT_FILE_NOT_FOUND);
 }
 
 bool read_pgn_games(const char* name) {
@@ -896,7 +673,7 @@ bool read_pgn_games(const char* name) {
   pgn_games_nr = pgn_game_nr = pgn_game.size();
   if (pgn_games_nr == 0) {
     printf("warning: %s holds no game that can be read \n", name);
-    if (screen_in_use) text_window(text_index[language][TEXT_ERROR_TITLE][0], text_index[language][TEXT_NO_GAME]);
+    pgn_hooks.error_window(TEXT_ERROR_TITLE, TEXT_NO_GAME);
   }
   player_type[WHITE] = player_type[BLACK] = 0;
   return true;
@@ -924,81 +701,6 @@ void pgn_close_games() {
   pgn_game.close();
 }
 
-// navigation
-
-static bool file_game_current() { return pgn_games_nr > 0 && pgn_game_nr < pgn_games_nr; }
-
-static void show_game(int target) {
-  pgn_game_nr = target;
-  pgn_game.make_current(target).setup_start();
-  legal_movegen();
-  new_pos = calc_new_moves = true;
-  our_pgn_game.move_count = 0;
-  pgn_set_our_fields(target);
-  our_pgn_game.plot_fields();
-  player_type[WHITE] = player_type[BLACK] = 0;
-}
-
-void pgn_next_game(int n) {
-  if (pgn_games_nr == 0 || (file_game_current() && pgn_game_nr == pgn_games_nr - 1)) {
-    Beep_error();
-    return;
-  }
-  int target = file_game_current() ? pgn_game_nr + n : n - 1;
-  if (n == 0 || target > pgn_games_nr - 1) target = pgn_games_nr - 1;
-  if (target < 0) target = 0;
-  show_game(target);
-}
-
-void pgn_prev_game(int n) {
-  if (pgn_games_nr == 0 || (file_game_current() && pgn_game_nr == 0)) {
-    Beep_error();
-    return;
-  }
-  int from = file_game_current() ? pgn_game_nr : pgn_games_nr;
-  int target = n == 0 ? 0 : from - n;
-  if (target < 0) target = 0;
-  show_game(target);
-}
-
-void pgn_next_move(int n) {
-  if (n == 0) n = 1000;
-  bool file_game = file_game_current();
-  PGN& source = file_game ? pgn_game[pgn_game_nr] : our_pgn_game;
-  if (ply >= source.move_count) {
-    Beep_error();
-    return;
-  }
-  for (int i = 0; i < n && ply < source.move_count; i++) {
-    uint32_t move = source.moves[ply];
-    legal_movegen();
-    if (file_game) our_pgn_game.moves[ply] = move;
-    if (!game_playmove(move)) break;
-    if (file_game) our_pgn_game.move_count = ply;
-  }
-  legal_movegen();
-  new_pos = true;
-  if (screen_in_use && the_board && ply > 0) {
-    the_board->draw((unsigned long)-1);
-    the_board->accent(stack[ply - 1].move_played);
-  }
-  if (!file_game) player_type[WHITE] = player_type[BLACK] = 0;
-}
-
-void pgn_prev_move(int n) {
-  if (n == 0) n = 1000;
-  if (ply == 0) {
-    Beep_error();
-    return;
-  }
-  for (int i = 0; i < n && ply > 0; i++) {
-    if (!game_undomove()) break;
-    swap_sides();
-  }
-  legal_movegen();
-  new_pos = calc_new_moves = true;
-}
-
 // the end of the game on the board
 
 bool board_game_result(const char*& result) {
@@ -1022,7 +724,7 @@ void pgn_game_ended(const char* result) {
   ended_ply = ply;
   ended_key[0] = stp->pos_key[0];
   ended_key[1] = stp->pos_key[1];
-  our_pgn_game.plot_fields();
+  pgn_hooks.fields_changed();
 }
 
 void pgn_follow_result() {
@@ -1033,7 +735,7 @@ void pgn_follow_result() {
     if (!strcmp(field, ended_result)) field[0] = 0;
     ended_ply = -1;
     ended_result[0] = 0;
-    our_pgn_game.plot_fields();
+    pgn_hooks.fields_changed();
   }
   const char* result;
   if (board_game_result(result)) pgn_game_ended(result);

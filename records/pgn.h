@@ -12,7 +12,9 @@
 
 // Games in PGN: the record of one game, the reader of a file of games, the
 // writer, the list of games read from a file and the record of the game on
-// the board, and the navigation through the games and moves of a file.
+// the board. The tag lines are read and written by records/pgn_tags, the
+// words of the move text sorted by records/movetext; stepping through the
+// games and moves on the screen is screen/navigation.
 //
 // The reader takes the files people actually have: tags it does not know,
 // comments in braces and after semicolons, nested variations, numeric
@@ -69,10 +71,6 @@ class PGN {
   bool save(const char* name);
   // Empties the fields and forgets the other tags; the moves stay.
   void clear_fields();
-  // The dialog that edits the nine fields (the screen must be open).
-  void show_fields();
-  // Writes the fields into the fields window when the screen is in use.
-  void plot_fields();
   // Own field texts again (after sharing another record's).
   void own_fields();
   // Sets up the game's starting position (its FEN, or the initial position).
@@ -172,6 +170,16 @@ extern int pgn_game_nr;            // current game; pgn_games_nr when no file ga
 extern int pgn_move_nr;            // moves stored so far into the game being read
 extern PGN our_pgn_game;           // the game on the board
 
+// What the game records show the user on the screen. The records draw
+// nothing themselves: where the user should see a change or a message they
+// call these, which do nothing until the screen installs its own when it
+// opens (the console and the engine protocol keep them so).
+struct PGN_Hooks {
+  void (*fields_changed)();                              // our_pgn_game's fields were set or emptied
+  void (*error_window)(int title_group, int lines_group);  // a message of two texts-table groups
+};
+extern PGN_Hooks pgn_hooks;
+
 void init_pgn();
 // Opens the file as pgn_game: every game is found, and read when used. The
 // position on the board is kept. A file that cannot be opened gives the
@@ -182,18 +190,9 @@ void pgn_set_our_fields(int i);
 void pgn_reset_our_fields();
 void pgn_close_games();
 
-// Navigation; n steps, 0 meaning as far as possible.
-void pgn_next_game(int n);
-void pgn_prev_game(int n);
-void pgn_next_move(int n);
-void pgn_prev_move(int n);
-
 // The game in progress: "zolt.pos" holds the two clocks and the game.
 bool save_position();
 bool load_position();
-
-// A result token ends a game's move text.
-bool pgn_is_result(const char* word);
 
 // The end of the game on the board: when the position is mate, stalemate
 // or drawn by the fifty-move rule or threefold repetition, its result

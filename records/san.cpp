@@ -134,3 +134,13 @@ uint32_t parse_game_move(const char* token) {
   if (n > 1) ascii2move(token, index);
   return movelist[index];
 }
+
+uint32_t play_move_token(const char* token) {
+  uint32_t move = parse_game_move(token);
+  if (move == 0 || !playmove(move)) return 0;
+  if (stp->moved_into_check) {
+    undomove();
+    return 0;
+  }
+  return move;
+}

@@ -27,4 +27,9 @@ void normalise_move_token(char* token);
 // the move word, or 0 when no move matches.
 uint32_t parse_game_move(const char* token);
 
+// Parses the token as parse_game_move does and plays the move when it is
+// legal: the move played, or 0 (the position unchanged) when the token is
+// no legal move here.
+uint32_t play_move_token(const char* token);
+
 #endif

@@ -332,8 +332,7 @@ bool Board::promotion_attempt(int, int, int to_col, int to_row, int from_file, i
         if (TG_quit_requested) return false;
         if ((mouse_event.flags & TG_EV_KEY) && mouse_event.key == KEY_HELP) {
             TG_key_clear();
-            text_window(text_index[language][TEXT_HELP_TITLE][0],
-                        text_index[language][TEXT_PROMOTION_HELP]);
+            text_window_group(TEXT_HELP_TITLE, TEXT_PROMOTION_HELP);
             continue;
         }
         if (!(mouse_event.flags & TG_EV_LEFT_DOWN)) continue;
@@ -346,180 +345,180 @@ bool Board::promotion_attempt(int, int, int to_col, int to_row, int from_file, i
     }
 }
 
-bool Board::mouse_move_enter(int& index)
+// A square under the pointer: the pointer, the screen and board square, and
+// the offset of the square's top-left corner from the pointer.
+struct Board::Pointer_Square {
+    int px = 0, py = 0, col = 0, row = 0, file = 0, rank = 0, dx = 0, dy = 0;
+    bool same(const Pointer_Square& o) const { return file == o.file && rank == o.rank; }
+};
+
+// The piece lifted in pick-up-and-place mode: its square is drawn empty and
+// the piece follows the pointer as an exclusive-or sprite, keeping the offset
+// at which it was taken, until it is put down.
+struct Board::Lifted {
+    bool on = false;
+    int file = 0, rank = 0;     // the board square it came from
+    int code = 0, colour = 0;
+    int dx = 0, dy = 0;         // the sprite's corner from the pointer
+    int x = 0, y = 0;           // the sprite's corner
+};
+
+// A book-move button under the pointer that reports a press: its move.
+bool Board::book_button_move(int& index)
 {
-    // a book-move button under the pointer
     int b = action_bookmoves();
-    if (b >= 0) {
-        for (int i = stp->first_move; i < stp->last_move; i++)
-            if (movelist[i] == button_book_move[b]) {
-                index = i;
-                return true;
-            }
-    }
+    if (b < 0) return false;
+    for (int i = stp->first_move; i < stp->last_move; i++)
+        if (movelist[i] == button_book_move[b]) {
+            index = i;
+            return true;
+        }
+    return false;
+}
 
-    int col1 = 0, row1 = 0, file1 = 0, rank1 = 0, dx = 0, dy = 0;
-    int press_x = TG_mouse_x(), press_y = TG_mouse_y();
-    bool pressed_on_board = screen2board(press_x, press_y, col1, row1, file1, rank1, dx, dy);
-    bool picked = false;            // a piece follows the pointer as a sprite
-    int sprite_x = 0, sprite_y = 0;
-    int picked_code = 0, picked_colour = 0;
+bool Board::pointer_square(Pointer_Square& at)
+{
+    at.px = TG_mouse_x();
+    at.py = TG_mouse_y();
+    return screen2board(at.px, at.py, at.col, at.row, at.file, at.rank, at.dx, at.dy);
+}
 
-    // With pick-up-and-place the piece is lifted at the press already, so
-    // that a press-drag-release gesture shows it moving and plays the move.
-    if (use_drag && pressed_on_board && own_man(file1, rank1)) {
-        picked = true;
-        int colour, code;
-        square_content(file1, rank1, colour, code);
-        picked_code = code;
-        picked_colour = colour;
-        draw_piece((uchar)col1, (uchar)row1, 0, DRAWN_EMPTY, false);
-        sprite_x = press_x + dx;
-        sprite_y = press_y + dy;
-        draw_sprite_of(sprite_x, sprite_y, picked_code, picked_colour);
-    }
-    auto put_back = [&]() {
-        if (!picked) return;
-        picked = false;
-        draw_piece((uchar)file1, (uchar)rank1, false);
-    };
-    auto drop_sprite = [&]() { draw_sprite_of(sprite_x, sprite_y, picked_code, picked_colour); };
+// Takes the piece off the square; the caller draws its sprite.
+void Board::lift(Lifted& lifted, const Pointer_Square& at)
+{
+    lifted.on = true;
+    lifted.file = at.file;
+    lifted.rank = at.rank;
+    square_content(at.file, at.rank, lifted.colour, lifted.code);
+    draw_piece((uchar)at.col, (uchar)at.row, 0, DRAWN_EMPTY, false);
+}
 
-    // wait for the release; a lifted piece follows the pointer meanwhile
+// Draws the sprite, or erases it when it is drawn (exclusive-or).
+void Board::flip_sprite(const Lifted& lifted)
+{
+    draw_sprite_of(lifted.x, lifted.y, lifted.code, lifted.colour);
+}
+
+// The sprite at the pointer's place (its old place erased first).
+void Board::follow_pointer(Lifted& lifted)
+{
+    flip_sprite(lifted);
+    lifted.x = TG_mouse_x() + lifted.dx;
+    lifted.y = TG_mouse_y() + lifted.dy;
+    flip_sprite(lifted);
+}
+
+void Board::put_back(Lifted& lifted)
+{
+    if (!lifted.on) return;
+    lifted.on = false;
+    draw_piece((uchar)lifted.file, (uchar)lifted.rank, false);
+}
+
+// Waits for the release of the pressing button; a lifted piece follows the
+// pointer meanwhile, and its sprite is gone afterwards.
+void Board::follow_until_release(Lifted& lifted)
+{
     TG_mouse_event(1);
     while (TG_mouse_left_down() && !TG_quit_requested) {
         TG_mouse_event(0);
-        if (picked && (mouse_event.flags & TG_EV_MOTION)) {
-            drop_sprite();
-            sprite_x = TG_mouse_x() + dx;
-            sprite_y = TG_mouse_y() + dy;
-            drop_sprite();
+        if (lifted.on && (mouse_event.flags & TG_EV_MOTION)) follow_pointer(lifted);
+    }
+    if (lifted.on) flip_sprite(lifted);
+}
+
+// Origin first: the first square holds a man of the side to move. The
+// destination is the square of the next press (with pick-up-and-place the
+// piece follows the pointer until then).
+Board::Entry_Step Board::origin_first(const Pointer_Square& first, Lifted& lifted, int& to_file,
+                                      int& to_rank, int& index)
+{
+    int only;
+    if (use_smart && moves_at(first.file, first.rank, false, only) == 1) {
+        index = only;
+        put_back(lifted);
+        return ENTRY_CHOSEN;
+    }
+    const int from = 16 * first.rank + first.file;
+    if (use_accent_to)
+        for (int i = stp->first_move; i < stp->last_move; i++)
+            if (move_from(movelist[i]) == from)
+                accent_square(file_of(move_to(movelist[i])), rank_of(move_to(movelist[i])));
+    if (use_drag) {
+        if (!lifted.on) lift(lifted, first);
+        lifted.dx = first.dx;
+        lifted.dy = first.dy;
+        lifted.x = first.px + lifted.dx;
+        lifted.y = first.py + lifted.dy;
+        flip_sprite(lifted);
+        for (;;) {
+            TG_mouse_event(0);
+            if (TG_quit_requested || TG_mouse_left_down()) {
+                flip_sprite(lifted);
+                break;
+            }
+            follow_pointer(lifted);
         }
-    }
-    if (picked) drop_sprite();
-    if (TG_quit_requested) {
-        put_back();
-        return false;
-    }
-
-    int c = 0, r = 0, f = 0, k = 0, ddx = 0, ddy = 0;
-    int rel_x = TG_mouse_x(), rel_y = TG_mouse_y();
-    bool released_on_board = screen2board(rel_x, rel_y, c, r, f, k, ddx, ddy);
-
-    int from_file = -1, from_rank = -1, to_file = -1, to_rank = -1;
-    bool have_move = false;
-
-    if (pressed_on_board && own_man(file1, rank1) && released_on_board &&
-        (f != file1 || k != rank1)) {
-        // dragged from the pressed square to the released one
-        from_file = file1;
-        from_rank = rank1;
-        to_file = f;
-        to_rank = k;
-        have_move = true;
-    } else if (!released_on_board) {
-        put_back();
-        Beep_error();
-        return false;
     } else {
-        col1 = c;
-        row1 = r;
-        file1 = f;
-        rank1 = k;
-        dx = ddx;
-        dy = ddy;
-        if (own_man(file1, rank1)) {
-            // origin first
-            int only;
-            if (use_smart && moves_at(file1, rank1, false, only) == 1) {
-                index = only;
-                put_back();
-                return true;
-            }
-            if (use_accent_to)
-                for (int i = stp->first_move; i < stp->last_move; i++)
-                    if (move_from(movelist[i]) == 16 * rank1 + file1)
-                        accent_square(file_of(move_to(movelist[i])), rank_of(move_to(movelist[i])));
-            bool second = false;
-            if (use_drag) {
-                if (!picked) {
-                    picked = true;
-                    int colour, code;
-                    square_content(file1, rank1, colour, code);
-                    picked_code = code;
-                    picked_colour = colour;
-                    draw_piece((uchar)col1, (uchar)row1, 0, DRAWN_EMPTY, false);
-                }
-                sprite_x = rel_x + dx;
-                sprite_y = rel_y + dy;
-                drop_sprite();
-                for (;;) {
-                    TG_mouse_event(0);
-                    drop_sprite();
-                    if (TG_quit_requested) break;
-                    if (TG_mouse_left_down()) break;
-                    sprite_x = TG_mouse_x() + dx;
-                    sprite_y = TG_mouse_y() + dy;
-                    drop_sprite();
-                }
-            } else {
-                TG_wait_mouse_left_down();
-            }
-            int c2, r2, ddx2, ddy2;
-            if (!TG_quit_requested &&
-                screen2board(TG_mouse_x(), TG_mouse_y(), c2, r2, to_file, to_rank, ddx2, ddy2))
-                second = true;
-            TG_wait_mouse_left_up();
-            if (use_accent_to) unaccent_all();
-            if (!second || TG_quit_requested) {
-                put_back();
-                if (!TG_quit_requested) Beep_error();
-                return false;
-            }
-            from_file = file1;
-            from_rank = rank1;
-            have_move = true;
-        } else {
-            // destination first
-            put_back();
-            int only;
-            if (use_smart && moves_at(file1, rank1, true, only) == 1) {
-                index = only;
-                return true;
-            }
-            if (use_accent_from)
-                for (int i = stp->first_move; i < stp->last_move; i++)
-                    if (move_to(movelist[i]) == 16 * rank1 + file1)
-                        accent_square(file_of(move_from(movelist[i])),
-                                      rank_of(move_from(movelist[i])));
-            TG_wait_mouse_left_down();
-            int c2, r2, ddx2, ddy2;
-            bool second = !TG_quit_requested &&
-                          screen2board(TG_mouse_x(), TG_mouse_y(), c2, r2, from_file,
-                                       from_rank, ddx2, ddy2);
-            TG_wait_mouse_left_up();
-            if (use_accent_from) unaccent_all();
-            // a second press off the board cancels silently
-            if (second) {
-                to_file = file1;
-                to_rank = rank1;
-                have_move = true;
-            }
-        }
+        TG_wait_mouse_left_down();
     }
+    Pointer_Square second;
+    bool on_board = !TG_quit_requested && pointer_square(second);
+    TG_wait_mouse_left_up();
+    if (use_accent_to) unaccent_all();
+    if (!on_board || TG_quit_requested) {
+        put_back(lifted);
+        if (!TG_quit_requested) Beep_error();
+        return ENTRY_FAILED;
+    }
+    to_file = second.file;
+    to_rank = second.rank;
+    return ENTRY_SQUARES;
+}
 
-    if (!have_move) return false;
+// Destination first: the first square is empty or holds an opponent's man.
+// The origin is the square of the next press; a press off the board cancels
+// silently.
+Board::Entry_Step Board::destination_first(const Pointer_Square& first, Lifted& lifted,
+                                           int& from_file, int& from_rank, int& index)
+{
+    put_back(lifted);
+    int only;
+    if (use_smart && moves_at(first.file, first.rank, true, only) == 1) {
+        index = only;
+        return ENTRY_CHOSEN;
+    }
+    const int to = 16 * first.rank + first.file;
+    if (use_accent_from)
+        for (int i = stp->first_move; i < stp->last_move; i++)
+            if (move_to(movelist[i]) == to)
+                accent_square(file_of(move_from(movelist[i])), rank_of(move_from(movelist[i])));
+    TG_wait_mouse_left_down();
+    Pointer_Square second;
+    bool on_board = !TG_quit_requested && pointer_square(second);
+    TG_wait_mouse_left_up();
+    if (use_accent_from) unaccent_all();
+    if (!on_board) return ENTRY_FAILED;
+    from_file = second.file;
+    from_rank = second.rank;
+    return ENTRY_SQUARES;
+}
 
-    // both squares known: the promotion piece, then the move text
+// Both squares known: the promotion piece, then the move text is looked up
+// among the legal moves. The squares show the position again (the first
+// square first), for a move until the caller plays it.
+bool Board::finish_entry(const Pointer_Square& first, int from_file, int from_rank, int to_file,
+                         int to_rank, Lifted& lifted, int& index)
+{
     int fc, fr, tc, tr;
     b2b(from_file, from_rank, &fc, &fr);
     b2b(to_file, to_rank, &tc, &tr);
     char letter = 0;
     bool promotes = promotion_attempt(fc, fr, tc, tr, from_file, from_rank, to_file, to_rank,
                                       letter);
+    lifted.on = false;
     if (TG_quit_requested) {
-        picked = true;
-        put_back();
+        draw_piece((uchar)first.file, (uchar)first.rank, false);
         draw_piece((uchar)to_file, (uchar)to_rank, false);
         return false;
     }
@@ -531,20 +530,74 @@ bool Board::mouse_move_enter(int& index)
         std::snprintf(move_text, sizeof move_text, "%c%c%c%c \n", 'a' + from_file, '1' + from_rank,
                       'a' + to_file, '1' + to_rank);
     int found;
-    if (ascii2move(move_text, found)) {
-        // the squares show the position until the caller plays the move
-        index = found;
-        picked = false;
-        draw_piece((uchar)from_file, (uchar)from_rank, false);
-        draw_piece((uchar)to_file, (uchar)to_rank, false);
-        return true;
-    }
+    bool legal = ascii2move(move_text, found);
     // refused: the board shows the position again
-    bool same = from_file == to_file && from_rank == to_rank;
-    picked = true;
-    put_back();
+    if (!legal) draw_piece((uchar)first.file, (uchar)first.rank, false);
     draw_piece((uchar)from_file, (uchar)from_rank, false);
     draw_piece((uchar)to_file, (uchar)to_rank, false);
-    if (!same) Beep_error();
+    if (legal) {
+        index = found;
+        return true;
+    }
+    // clicking a piece twice, or putting it back on its square, cancels silently
+    if (from_file != to_file || from_rank != to_rank) Beep_error();
     return false;
+}
+
+// The steps of a move entry: a book-move button; the press, with the piece
+// lifted at once in pick-up-and-place mode, and its release; a drag from one
+// square to another is a move, a release off the board fails, and otherwise
+// the released square is the first of two clicks, origin or destination.
+bool Board::mouse_move_enter(int& index)
+{
+    if (book_button_move(index)) return true;
+
+    Pointer_Square first;
+    bool pressed_on_board = pointer_square(first);
+    Lifted lifted;
+    // With pick-up-and-place the piece is lifted at the press already, so
+    // that a press-drag-release gesture shows it moving and plays the move.
+    if (use_drag && pressed_on_board && own_man(first.file, first.rank)) {
+        lift(lifted, first);
+        lifted.dx = first.dx;
+        lifted.dy = first.dy;
+        lifted.x = first.px + lifted.dx;
+        lifted.y = first.py + lifted.dy;
+        flip_sprite(lifted);
+    }
+    follow_until_release(lifted);
+    if (TG_quit_requested) {
+        put_back(lifted);
+        return false;
+    }
+
+    Pointer_Square released;
+    bool released_on_board = pointer_square(released);
+    int from_file, from_rank, to_file, to_rank;
+    if (pressed_on_board && own_man(first.file, first.rank) && released_on_board &&
+        !released.same(first)) {
+        // dragged from the pressed square to the released one
+        from_file = first.file;
+        from_rank = first.rank;
+        to_file = released.file;
+        to_rank = released.rank;
+    } else if (!released_on_board) {
+        put_back(lifted);
+        Beep_error();
+        return false;
+    } else {
+        first = released;
+        Entry_Step step;
+        if (own_man(first.file, first.rank)) {
+            step = origin_first(first, lifted, to_file, to_rank, index);
+            from_file = first.file;
+            from_rank = first.rank;
+        } else {
+            step = destination_first(first, lifted, from_file, from_rank, index);
+            to_file = first.file;
+            to_rank = first.rank;
+        }
+        if (step != ENTRY_SQUARES) return step == ENTRY_CHOSEN;
+    }
+    return finish_entry(first, from_file, from_rank, to_file, to_rank, lifted, index);
 }

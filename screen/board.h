@@ -69,6 +69,24 @@ public:
 
 private:
     void draw_sprite_of(int px, int py, int code, int colour);
+
+    // The steps of mouse_move_enter.
+    struct Pointer_Square;
+    struct Lifted;
+    enum Entry_Step { ENTRY_CHOSEN, ENTRY_FAILED, ENTRY_SQUARES };
+    bool book_button_move(int& index);
+    bool pointer_square(Pointer_Square& at);
+    void lift(Lifted& lifted, const Pointer_Square& at);
+    void flip_sprite(const Lifted& lifted);
+    void follow_pointer(Lifted& lifted);
+    void put_back(Lifted& lifted);
+    void follow_until_release(Lifted& lifted);
+    Entry_Step origin_first(const Pointer_Square& first, Lifted& lifted, int& to_file, int& to_rank,
+                            int& index);
+    Entry_Step destination_first(const Pointer_Square& first, Lifted& lifted, int& from_file,
+                                 int& from_rank, int& index);
+    bool finish_entry(const Pointer_Square& first, int from_file, int from_rank, int to_file,
+                      int to_rank, Lifted& lifted, int& index);
 };
 
 extern Board  grboard[3];     // the large board, the normal board, the set-up dialog's board

@@ -73,6 +73,14 @@ void text_window_center(const char* title, const char* const* lines)
     w.destroy();
 }
 
+void text_window_group(int title_group, int lines_group, bool centred)
+{
+    const char* title = text_index[language][title_group][0];
+    const char* const* lines = text_index[language][lines_group];
+    if (centred) text_window_center(title, lines);
+    else text_window(title, lines);
+}
+
 static void place_button(Button& b, const char* label, int x, int y)
 {
     b.reset();
@@ -211,8 +219,7 @@ bool text_window_button_annotate(const char* title, const char* const* lines)
         } else if (TG_key_pressed()) {
             int key = TG_key_int();
             if (key == TG_KEY_F1) {
-                text_window(text_index[language][GROUP_HELP_TITLE][0],
-                            text_index[language][GROUP_ANNOTATE_HELP]);
+                text_window_group(GROUP_HELP_TITLE, GROUP_ANNOTATE_HELP);
             } else if (key == TG_KEY_ENTER) {   // Enter confirms rather than typing a control code
                 break;
             } else {

@@ -23,6 +23,9 @@ extern bool (*annotate_select_file)(const char* extension, char* name, int size)
 void text_window(const char* title, const char* const* lines);
 // The same with every line centred.
 void text_window_center(const char* title, const char* const* lines);
+// The text window of two groups of the texts table in the current language:
+// the first line of title_group as the title, the lines of lines_group.
+void text_window_group(int title_group, int lines_group, bool centred = false);
 // The text with the buttons " English " and " Nederlands "; closes when one
 // is pressed and returns 0 (English) or 1 (Dutch); -1 when input ended first.
 int  text_window_button(const char* title, const char* const* lines);

@@ -17,6 +17,7 @@
 #include "records/pgn.h"
 #include "screen/board.h"
 #include "screen/figurine.h"
+#include "screen/help.h"
 #include "toolkit/tgraphix.h"
 
 Window ecowindow;
@@ -43,12 +44,22 @@ static const int start_colors[6][3] = {
     {255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {255, 255, 255}, {0, 0, 0}, {128, 128, 128},
 };
 
+// The game records' windows on the screen: the fields window and the error
+// window, while the screen is in use.
+static void show_our_fields() { plot_fields(our_pgn_game); }
+static void show_records_error(int title_group, int lines_group)
+{
+    if (screen_in_use) text_window_group(title_group, lines_group);
+}
+
 void init_screen()
 {
     for (int slot = 0; slot < 6; slot++)
         for (int k = 0; k < 3; k++) colors[3 * slot + k] = start_colors[slot][k];
     new_colors();
     screen_in_use = true;
+    pgn_hooks.fields_changed = show_our_fields;
+    pgn_hooks.error_window = show_records_error;
     redraw_screen();
     mouse_grep_x = -1;
     mouse_grep_y = -1;
@@ -156,7 +167,7 @@ void redraw_old_screen()
         book_title();
         pvwindow.draw();
         fieldswindow.draw();
-        our_pgn_game.plot_fields();
+        plot_fields(our_pgn_game);
         playerwindow.draw();
         plot_playerwindow();
         notwindow.draw();
@@ -165,6 +176,17 @@ void redraw_old_screen()
     the_board->reset();
     the_board->draw_init();
     the_board->draw(-1);
+}
+
+void plot_fields(const PGN& game)
+{
+    if (!screen_in_use || use_large) return;
+    fieldswindow.clear();
+    for (int i = 0; i < PGN_FIELDS; i++) {
+        char line[40];
+        snprintf(line, sizeof line, "%8s %s", pgn_field_name[i], game.fields[i]);
+        fieldswindow.text(0, i, line, black);
+    }
 }
 
 void plot_statwindow_pro_forma()

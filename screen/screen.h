@@ -7,6 +7,8 @@
 #include "toolkit/button.h"
 #include "toolkit/window.h"
 
+class PGN;
+
 // The main screen's layout around the board: the bevelled windows for the
 // opening line, search statistics, book moves, principal variation, PGN
 // tags, players and move list, and what the player, move-list and book
@@ -48,6 +50,9 @@ void redraw_old_screen();
 void plot_statwindow_pro_forma();
 // Names of the two players and the side-to-move discs.
 void plot_playerwindow();
+// The nine header fields of the game in the fields window, "%8s %s" each;
+// nothing when the screen is not in use or the large board is shown.
+void plot_fields(const PGN& game);
 // The last moves, up to twelve rows of move pairs, the most recent at the bottom.
 void plot_notation();
 // Plies to take back for a click in the move list at the pointer: a left

@@ -252,21 +252,14 @@ int unmove_origins(const Men& m, int i, uint8_t* out)
 }
 
 // ---------------------------------------------------------------------------
-// classes and their index formulas
-
-// One term of an index formula: the square of a slot, read through the
-// triangle table (10 values), the half-board table (32) or as it is (64).
-struct Field {
-    int slot;
-    int width;
-};
+// classes and their index formulas (the layouts of the probe's class table)
 
 struct Class_Def {
     std::string name;
     Men men;            // kinds and colours of the slots (squares unused)
     bool full;          // eight-fold symmetry (no pawns) or file mirror only
     int key;            // slot whose square decides the symmetry step
-    Field field[4];     // most significant first
+    Tablebase_Term field[4];  // the index digits, most significant first
     int same_a = -1, same_b = -1;  // two slots holding identical men
     std::vector<std::string> needs;  // classes reached by a capture or promotion
     size_t size = 1;    // cells per side
@@ -296,9 +289,12 @@ std::string material_name(const std::vector<int>& owner, const std::vector<int>&
     return part(owner) + part(other);
 }
 
-void define_class(const std::string& name)
+// A class of the probe's table: its men from the name, its index layout from
+// the table, and the classes its captures and promotions lead to.
+void define_class(const Tablebase_Class& def)
 {
     Class_Def c;
+    const std::string name = def.name;
     c.name = name;
     const size_t second_king = name.find('K', 1);
     std::vector<int> own, other;
@@ -315,35 +311,13 @@ void define_class(const std::string& name)
     for (int k : own) put(k, 0);
     put(KING_M, 1);
     for (int k : other) put(k, 1);
-    const bool pawns = name.find('P') != std::string::npos;
-    c.full = !pawns;
-    // slots: 0 = K, then the owner's men, then k, then the other side's man
-    if (m.n == 3) {
-        if (!pawns) {
-            c.key = 2;
-            c.field[0] = {2, 10}, c.field[1] = {1, 64}, c.field[2] = {0, 64};
-        } else {
-            c.key = 1;
-            c.field[0] = {2, 64}, c.field[1] = {1, 32}, c.field[2] = {0, 64};
-        }
-    } else if (own.size() == 2) {
-        if (!pawns) {        // K X Y k: ((f10(k) 64 + Y) 64 + X) 64 + K
-            c.key = 3;
-            c.field[0] = {3, 10}, c.field[1] = {2, 64}, c.field[2] = {1, 64}, c.field[3] = {0, 64};
-        } else {             // K X P k: ((k 32 + f32(p)) 64 + X) 64 + K, and K P1 P2 k
-            c.key = 2;
-            c.field[0] = {3, 64}, c.field[1] = {2, 32}, c.field[2] = {1, 64}, c.field[3] = {0, 64};
-        }
-        if (own[0] == own[1]) c.same_a = 1, c.same_b = 2;
-    } else {
-        if (!pawns) {        // K X k Z: ((f10(Z) 64 + k) 64 + X) 64 + K
-            c.key = 3;
-            c.field[0] = {3, 10}, c.field[1] = {2, 64}, c.field[2] = {1, 64}, c.field[3] = {0, 64};
-        } else {             // K X k p: ((f32(p) 64 + k) 64 + X) 64 + K
-            c.key = 3;
-            c.field[0] = {3, 32}, c.field[1] = {2, 64}, c.field[2] = {1, 64}, c.field[3] = {0, 64};
-        }
-    }
+    // slots: 0 = K, then the owner's men, then k, then the other side's man,
+    // as the layout numbers the men
+    const Tablebase_Layout& layout = *def.layout;
+    c.full = layout.full_symmetry;
+    c.key = layout.key;
+    for (int i = 0; i < layout.men; i++) c.field[i] = layout.term[i];
+    if (own.size() == 2 && own[0] == own[1]) c.same_a = 1, c.same_b = 2;
     for (int i = 0; i < m.n; i++) c.size *= (size_t)c.field[i].width;
 
     // classes one capture or one promotion away (bare kings need no file)
@@ -382,13 +356,7 @@ void define_class(const std::string& name)
 
 void init_classes()
 {
-    const char* names[] = {
-        "KQK",  "KRK",  "KBK",  "KNK",  "KPK",
-        "KQQK", "KQRK", "KQBK", "KQNK", "KRRK", "KRBK", "KRNK", "KBBK", "KBNK", "KNNK",
-        "KQKQ", "KQKR", "KQKB", "KQKN", "KRKR", "KRKB", "KRKN", "KBKB", "KBKN", "KNKN",
-        "KQPK", "KRPK", "KBPK", "KNPK", "KQKP", "KRKP", "KBKP", "KNKP", "KPPK",
-    };
-    for (const char* n : names) define_class(n);
+    for (const Tablebase_Class& def : tablebase_classes) define_class(def);
     // keep only the names that are classes (of the two orders of a material
     // set, the one the probe looks up)
     for (Class_Def& c : classes) {
@@ -432,11 +400,11 @@ void init_index_terms(const Class_Def& c, Index_Terms& t)
 {
     uint32_t stride = 1;
     for (int i = c.men.n - 1; i >= 0; i--) {
-        const Field& f = c.field[i];
+        const Tablebase_Term& f = c.field[i];
         for (int sym = 0; sym < 8; sym++)
             for (int s = 0; s < 64; s++) {
                 const int v = field_value(f.width, apply_symmetry(sym, s));
-                t.term[f.slot][sym][s] = v < 0 ? UINT32_MAX / 8 : (uint32_t)v * stride;
+                t.term[f.man][sym][s] = v < 0 ? UINT32_MAX / 8 : (uint32_t)v * stride;
             }
         stride *= (uint32_t)f.width;
     }
@@ -498,7 +466,7 @@ void decode_index(const Class_Def& c, uint32_t index, uint8_t* sq)
             v = (int)(index % 10);
             index /= 10;
         }
-        sq[c.field[i].slot] = (uint8_t)field_square(w, v);
+        sq[c.field[i].man] = (uint8_t)field_square(w, v);
     }
 }
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,12 +13,15 @@
 #include "search/time.h"
 
 TEST(ExitDeathTest, EmptyMessageEndsAtOnceWithoutKeyPrompt) {
+    // standard output copied to the error stream, which the death test reads
     EXPECT_EXIT(
         {
             std::freopen("/dev/null", "r", stdin);
+            std::fflush(stdout);
+            dup2(2, 1);
             Exit("", 3);
         },
-        ::testing::ExitedWithCode(3), "");
+        ::testing::ExitedWithCode(3), ::testing::Not(::testing::HasSubstr("key:")));
 }
 
 TEST(ExitDeathTest, MessageIsPrintedAndEndOfInputCountsAsTheKey) {
@@ -25,10 +29,11 @@ TEST(ExitDeathTest, MessageIsPrintedAndEndOfInputCountsAsTheKey) {
     EXPECT_EXIT(
         {
             std::freopen("/dev/null", "r", stdin);
-            std::freopen("/dev/null", "w", stdout);
+            std::fflush(stdout);
+            dup2(2, 1);
             Exit("Out of memory", 0);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), ::testing::HasSubstr("Out of memory \nkey:"));
 }
 
 TEST(Start, SwapSidesExchangesPlayerTypes) {

@@ -10,6 +10,7 @@
 #include "control/file.h"
 #include "control/rand.h"
 #include "control/util.h"
+#include "tests/support/scratch_dir.h"
 
 TEST(Primes, StrictBoundAcceptsSomeSquaresAndProducts) {
     struct Case { int32_t n; bool or_equal; int32_t expected; };
@@ -149,9 +150,9 @@ TEST(Paths, DosStyleNamesOpenHostFiles) {
     EXPECT_EQ(host_path("c:"), ".");
     EXPECT_EQ(host_path("c:tb"), "./tb");
     EXPECT_EQ(host_path("books/book.htb"), "books/book.htb");
-    char dir[] = "/tmp/zolt_file_testXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string d(dir);
+    Scratch_Dir scratch(Scratch_Dir::STAY, "zolt_file_test");
+    ASSERT_TRUE(scratch.ok());
+    const std::string d = scratch.path;
     mkdir((d + "/sub").c_str(), 0755);
     std::ofstream(d + "/sub/x.pgn") << "hello";
     std::string dos = d + "\\sub\\x.pgn";
@@ -163,15 +164,12 @@ TEST(Paths, DosStyleNamesOpenHostFiles) {
     EXPECT_EQ(std::fread(buf, 1, 5, f), 5u);
     std::fclose(f);
     EXPECT_STREQ(buf, "hello");
-    std::remove((d + "/sub/x.pgn").c_str());
-    rmdir((d + "/sub").c_str());
-    rmdir(d.c_str());
 }
 
 TEST(Paths, DirectoryListsSubdirectoriesThenMatchingFiles) {
-    char dir[] = "/tmp/zolt_dir_testXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string d(dir);
+    Scratch_Dir scratch(Scratch_Dir::STAY, "zolt_dir_test");
+    ASSERT_TRUE(scratch.ok());
+    const std::string d = scratch.path;
     mkdir((d + "/zeta").c_str(), 0755);
     mkdir((d + "/alpha").c_str(), 0755);
     mkdir((d + "/b.pgn").c_str(), 0755);  // a directory named like a file stays a directory
@@ -187,6 +185,4 @@ TEST(Paths, DirectoryListsSubdirectoriesThenMatchingFiles) {
     EXPECT_EQ(got, want);
     free_directory(list);
     EXPECT_EQ(list[0], nullptr);
-    std::string cmd = "rm -rf " + d;
-    EXPECT_EQ(system(cmd.c_str()), 0);
 }

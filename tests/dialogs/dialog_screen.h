@@ -16,12 +16,15 @@
 #include "platform/headless.h"
 #include "position/movegen.h"
 #include "position/setup.h"
-#include "tests/records/scratch_dir.h"
-#include "tests/toolkit/headless_screen.h"
+#include "tests/support/files.h"
+#include "tests/support/headless_screen.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/shots.h"
 
 class DialogScreen : public HeadlessScreen {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(dir.ok());
     init_all();
     setup_initial_position();
     legal_movegen();
@@ -29,30 +32,15 @@ class DialogScreen : public HeadlessScreen {
     language = 0;
   }
 
-  // Queues a screenshot taken when the dialog next waits for input.
-  void push_shot(const char* name) {
+  // Queues a screenshot taken when the dialog next waits for input; its file.
+  std::string push_shot(const char* name) {
     const char* keep = getenv("ZOLT_DIALOG_SHOTS");
-    std::string path = keep ? std::string(keep) + "/" + name + ".png" : dir.path + "/" + name + ".png";
-    char error[200];
-    EXPECT_TRUE(headless_parse_line(("shot " + path).c_str(), error, sizeof error)) << error;
+    std::string path = keep ? std::string(keep) + "/" + name + ".png" : dir.file(std::string(name) + ".png");
+    queue_shot(path);
+    return path;
   }
 
   Scratch_Dir dir;
 };
-
-inline void push_text(const char* s) {
-  for (; *s; s++) headless_push_key(*s);
-}
-
-inline void push_keys(int key, int times) {
-  for (int i = 0; i < times; i++) headless_push_key(key);
-}
-
-inline void write_text_file(const std::string& name, const std::string& contents) {
-  FILE* f = fopen(name.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  fwrite(contents.data(), 1, contents.size(), f);
-  fclose(f);
-}
 
 #endif

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "dialogs/winfun.h"
-#include "platform/png_io.h"
 #include "platform/keys.h"
 #include "screen/help.h"
 #include "tests/dialogs/dialog_screen.h"
@@ -23,11 +22,11 @@ class FileSelect : public DialogScreen {
   void SetUp() override {
     DialogScreen::SetUp();
     mkdir("games", 0755);
-    write_text_file("a.pgn", "");
-    write_text_file("b.pgn", "");
-    write_text_file("long_game_collection.pgn", "");
-    write_text_file("notes.txt", "");
-    write_text_file("games/c.pgn", "");
+    write_file("a.pgn", "");
+    write_file("b.pgn", "");
+    write_file("long_game_collection.pgn", "");
+    write_file("notes.txt", "");
+    write_file("games/c.pgn", "");
     layout.reset();
     layout.style = 0;
     layout.big_font = 1;
@@ -166,7 +165,7 @@ TEST_F(FileSelect, TypedNamesAreNotCutShort) {
 }
 
 TEST_F(FileSelect, NamesWithControlCharactersAreNotListed) {
-  write_text_file("bad\nname.pgn", "");   // would sort between b.pgn and the long name
+  write_file("bad\nname.pgn", "");   // would sort between b.pgn and the long name
   push_keys(TG_KEY_DOWN, 5);
   headless_push_key(TG_KEY_ENTER);
   EXPECT_EQ(run(), ".\\long_game_collection.pgn");
@@ -215,13 +214,15 @@ TEST_F(FileSelect, OtherExtensionsListOnlyTheirFiles) {
 TEST_F(FileSelect, HelpKeyShowsTheHelpWindow) {
   fill_pattern();
   std::vector<uint8_t> before = snapshot();
+  std::string selector = push_shot("fileselect_before_help");
   headless_push_key(TG_KEY_F1);
-  push_shot("fileselect_help");
+  std::string help = push_shot("fileselect_help");
   headless_push_key(' ');              // closes the help window
   headless_push_key(TG_KEY_ESCAPE);
   headless_push_key(TG_KEY_ESCAPE);
   EXPECT_EQ(run(), "(none)");
   EXPECT_EQ(changed_pixels(before), 0);
+  EXPECT_GT(shot_difference(selector, help), 0);   // the help window stood over the selector
 }
 
 // A directory of 25 files: pages of ten, scrolling by one at the page
@@ -233,7 +234,7 @@ class FileSelectPages : public FileSelect {
     for (int i = 0; i < 22; i++) {
       char name[32];
       snprintf(name, sizeof name, "g%02d.pgn", i);
-      write_text_file(name, "");
+      write_file(name, "");
     }
     // listing: . .. games a.pgn b.pgn g00.pgn .. g21.pgn long_game_collection.pgn (28)
   }
@@ -273,26 +274,16 @@ TEST_F(FileSelectPages, SliderArrowScrollsTheList) {
 
 TEST_F(FileSelectPages, ArrowsLookTheSameAfterUse) {
   int x = layout.inner.x1 + 8, down_y = layout.y(4) + 10 * 16 - 6, up_y = layout.y(4) + 6;
-  std::string first = dir.path + "/first.png", again = dir.path + "/again.png";
-  char error[200];
-  ASSERT_TRUE(headless_parse_line(("shot " + first).c_str(), error, sizeof error));
+  std::string first = dir.file("first.png"), again = dir.file("again.png");
+  queue_shot(first);
   headless_push_click(x, down_y);      // down by five and up by five: the first page again
   headless_push_click(x, up_y);
   headless_push_move(400, 400);        // the pointer leaves the arrows
-  ASSERT_TRUE(headless_parse_line(("shot " + again).c_str(), error, sizeof error));
+  queue_shot(again);
   headless_push_key(TG_KEY_ESCAPE);
   headless_push_key(TG_KEY_ESCAPE);
   EXPECT_EQ(run(), "(none)");
-  Palette palette;
-  Frame* a = png_read_indexed(first.c_str(), &palette);
-  Frame* b = png_read_indexed(again.c_str(), &palette);
-  ASSERT_NE(a, nullptr);
-  ASSERT_NE(b, nullptr);
-  int differ = 0;
-  for (int i = 0; i < a->width * a->height; i++) differ += a->pixels[i] != b->pixels[i];
-  EXPECT_EQ(differ, 0);
-  frame_destroy(a);
-  frame_destroy(b);
+  EXPECT_EQ(shot_difference(first, again), 0);
 }
 
 TEST_F(FileSelect, AnnotationButtonsGetTheSelector) {
@@ -334,8 +325,8 @@ TEST_F(FileSelectPages, RandomInputGivesAPathOrNothing) {
   for (int depth = 0; depth < 6; depth++) {
     level += "w" + std::to_string(depth) + "/";
     mkdir(level.c_str(), 0755);
-    write_text_file(level + "x.pgn", "");
-    write_text_file(level + "y.pgn", "");
+    write_file(level + "x.pgn", "");
+    write_file(level + "y.pgn", "");
   }
   ASSERT_EQ(chdir(level.c_str()), 0);
   fill_pattern();

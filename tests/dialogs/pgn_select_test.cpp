@@ -24,7 +24,7 @@ class GameSelect : public DialogScreen {
                i, i % 28 + 1, i + 1, i, i, i);
       text += game;
     }
-    write_text_file("games.pgn", text);
+    write_file("games.pgn", text);
     ASSERT_TRUE(read_pgn_games("games.pgn"));
     ASSERT_EQ(pgn_games_nr, n);
     layout.reset();
@@ -148,11 +148,13 @@ TEST_F(GameSelect, ClickHighlightsAndDoubleClickAccepts) {
 TEST_F(GameSelect, HelpKeyShowsTheHelpAndKeepsTheChoice) {
   open_games(4);
   headless_push_key(TG_KEY_DOWN);
+  std::string selector = push_shot("pgn_select_before_help");
   headless_push_key(TG_KEY_F1);
-  push_shot("pgn_select_help");
+  std::string help = push_shot("pgn_select_help");
   headless_push_key(' ');
   headless_push_key(TG_KEY_ENTER);
   EXPECT_EQ(run(), 1);
+  EXPECT_GT(shot_difference(selector, help), 0);   // the help window stood over the list
 }
 
 TEST_F(GameSelect, EndOfInputReturnsTheHighlightedGame) {

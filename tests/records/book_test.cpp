@@ -8,7 +8,7 @@
 
 #include "records/book.h"
 #include "records/eco.h"
-#include "tests/records/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

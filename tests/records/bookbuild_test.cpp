@@ -219,10 +219,8 @@ TEST_F(Records, AddPositionAndVariation) {
 }
 
 TEST_F(Records, BookGrowsFrom853To1279) {
-  std::string file = std::string(SHARED_DATA_DIR) + "/games/lichess-first50.pgn";
-  FILE* f = fopen(file.c_str(), "r");
-  if (!f) GTEST_SKIP() << "no shared games";
-  fclose(f);
+  // the first 25 games of a month of real games fill 90% of 853 slots
+  const std::string file = committed_games("lichess-2016-05-first25.pgn");
   book_hash_size = 853;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
@@ -232,13 +230,9 @@ TEST_F(Records, BookGrowsFrom853To1279) {
   EXPECT_NE(err.find("resized 768 entries from size 853 to size 1279, used 768"), std::string::npos);
 }
 
-// A book built from the shared games has, for each first move, a count equal
+// A book built from a game collection has, for each first move, a count equal
 // to the number of games that begin with it.
-TEST_F(Records, FirstMoveCountsOfTheSharedGames) {
-  std::string file = std::string(SHARED_DATA_DIR) + "/games/lichess-2017-05-sample.pgn";
-  FILE* f = fopen(file.c_str(), "r");
-  if (!f) GTEST_SKIP() << "no shared games";
-  fclose(f);
+void expect_first_move_counts(const std::string& file) {
   std::map<uint32_t, uint32_t> first;
   {
     PGNS in;
@@ -259,6 +253,19 @@ TEST_F(Records, FirstMoveCountsOfTheSharedGames) {
     EXPECT_EQ(e->count, games);
     undomove();
   }
+}
+
+TEST_F(Records, FirstMoveCountsOfTheCommittedGames) {
+  expect_first_move_counts(committed_games("lichess-selection.pgn"));
+}
+
+// The same with a whole month of games from the shared data folder.
+TEST_F(Records, FirstMoveCountsOfTheSharedGames) {
+  std::string file = shared_games("lichess-2017-05-sample.pgn");
+  FILE* f = fopen(file.c_str(), "r");
+  if (!f) GTEST_SKIP() << "no shared games";
+  fclose(f);
+  expect_first_move_counts(file);
 }
 
 }  // namespace

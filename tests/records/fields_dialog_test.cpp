@@ -1,7 +1,8 @@
 // The header-field dialog, driven by keys in the headless screen.
-#include "../toolkit/headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "control/language.h"
 #include "platform/keys.h"
+#include "dialogs/fields_dialog.h"
 #include "records/pgn.h"
 
 namespace {
@@ -14,10 +15,6 @@ class FieldsDialog : public HeadlessScreen {
     language = 0;
   }
 };
-
-void push_text(const char* s) {
-  for (; *s; s++) headless_push_key(*s);
-}
 
 TEST_F(FieldsDialog, EditsTheFieldsAndRestoresTheScreen) {
   fill_pattern();
@@ -33,7 +30,7 @@ TEST_F(FieldsDialog, EditsTheFieldsAndRestoresTheScreen) {
   for (int i = 0; i < 12; i++) headless_push_key(TG_KEY_DOWN);  // nor beyond the last
   push_text("7");
   headless_push_key(TG_KEY_ENTER);
-  g.show_fields();
+  show_fields(g);
   EXPECT_EQ(headless_pending(), 0);
   EXPECT_EQ(std::string(g.fields[1]), "Here");
   EXPECT_NE(std::string(g.fields[0]).find('X'), std::string::npos);

@@ -9,6 +9,7 @@
 
 #include "position/fen.h"
 #include "records/san.h"
+#include "screen/navigation.h"
 #include "search/time.h"
 #include "tests/records/records_fixture.h"
 
@@ -644,12 +645,12 @@ TEST_F(Records, Navigation) {
   EXPECT_EQ(ply, 0);
 }
 
-// Every game of the shared collections reads, writes and reads back to the
-// same moves.
-TEST_F(Records, SharedGamesRoundTrip) {
-  std::string dir_name = std::string(SHARED_DATA_DIR) + "/games";
+// Every game of the collections in a folder reads, writes and reads back to
+// the same moves; the number of games read.
+long expect_round_trip(const std::string& dir_name) {
   DIR* d = opendir(dir_name.c_str());
-  if (!d) GTEST_SKIP() << "no shared games";
+  EXPECT_NE(d, nullptr) << dir_name;
+  if (!d) return 0;
   std::vector<std::string> files;
   while (dirent* e = readdir(d)) {
     std::string n = e->d_name;
@@ -661,7 +662,7 @@ TEST_F(Records, SharedGamesRoundTrip) {
   long total = 0;
   for (const std::string& file : files) {
     PGNS in;
-    ASSERT_TRUE(in.open(file.c_str()));
+    EXPECT_TRUE(in.open(file.c_str())) << file;
     remove("copy.pgn");
     std::vector<std::vector<uint32_t>> originals;
     FILE* out = fopen("copy.pgn", "w");
@@ -671,11 +672,13 @@ TEST_F(Records, SharedGamesRoundTrip) {
     }
     fclose(out);
     PGNS back;
-    ASSERT_TRUE(back.open("copy.pgn"));
+    EXPECT_TRUE(back.open("copy.pgn"));
     size_t n = 0;
-    while (h->read(back)) {
-      ASSERT_LT(n, originals.size()) << file;
-      EXPECT_EQ(moves_of(*h), originals[n]) << file << " game " << n;
+    while (h->read(back) && n <= originals.size()) {
+      EXPECT_LT(n, originals.size()) << file;
+      if (n < originals.size()) {
+        EXPECT_EQ(moves_of(*h), originals[n]) << file << " game " << n;
+      }
       n++;
     }
     EXPECT_EQ(n, originals.size()) << file;
@@ -683,7 +686,22 @@ TEST_F(Records, SharedGamesRoundTrip) {
   }
   delete g;
   delete h;
-  EXPECT_GT(total, 0);
+  return total;
+}
+
+// The committed games: the first 25 of a month and 19 chosen for their
+// promotions (to every piece), long castling, mates, draws, unfinished and
+// one-move games, and the longest game of the shared collections.
+TEST_F(Records, CommittedGamesRoundTrip) {
+  EXPECT_EQ(expect_round_trip(committed_games()), 25 + 19);
+}
+
+// The same with the whole collections of the shared data folder.
+TEST_F(Records, SharedGamesRoundTrip) {
+  DIR* d = opendir(shared_games().c_str());
+  if (!d) GTEST_SKIP() << "no shared games";
+  closedir(d);
+  EXPECT_GT(expect_round_trip(shared_games()), 0);
 }
 
 }  // namespace

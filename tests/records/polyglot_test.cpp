@@ -243,13 +243,8 @@ TEST_F(Records, PolyglotImportOfAForeignFileKeepsTheBook) {
 // Keys and moves agree with Polyglot's own book maker: its book read in and
 // written out again holds the same positions and moves.
 TEST_F(Records, PolyglotRoundTripWithPolyglot) {
-  std::string games = std::string(SHARED_DATA_DIR) + "/games/lichess-first50.pgn";
-  FILE* f = fopen(games.c_str(), "r");
-  if (!f || system("test -x /usr/games/polyglot") != 0) {
-    if (f) fclose(f);
-    GTEST_SKIP() << "no polyglot or no shared games";
-  }
-  fclose(f);
+  const std::string games = committed_games("lichess-2016-05-first25.pgn");
+  if (system("test -x /usr/games/polyglot") != 0) GTEST_SKIP() << "polyglot is not installed";
   std::string cmd = "/usr/games/polyglot make-book -pgn '" + games +
                     "' -bin theirs.bin -max-ply 16 >/dev/null 2>&1";
   ASSERT_EQ(system(cmd.c_str()), 0);

@@ -1,5 +1,6 @@
 // Shared set-up of the record tests: the engine's tables, the initial
-// position, a scratch working directory and small file helpers.
+// position, a scratch working directory, and lines of moves played or read
+// as move words.
 #ifndef ZOLT_TESTS_RECORDS_FIXTURE_H
 #define ZOLT_TESTS_RECORDS_FIXTURE_H
 
@@ -16,35 +17,19 @@
 #include "position/playmove.h"
 #include "position/setup.h"
 #include "records/pgn.h"
-#include "tests/records/scratch_dir.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 
 class Records : public testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(dir.ok());
     init_all();
     setup_initial_position();
     legal_movegen();
   }
-  Scratch_Dir dir;
+  Scratch_Dir dir{Scratch_Dir::ENTER, "zolt-records-"};
 };
-
-inline void write_file(const char* name, const std::string& text) {
-  FILE* f = fopen(name, "wb");
-  ASSERT_NE(f, nullptr);
-  fwrite(text.data(), 1, text.size(), f);
-  fclose(f);
-}
-
-inline std::string read_file(const char* name) {
-  std::string s;
-  FILE* f = fopen(name, "rb");
-  if (!f) return s;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  fclose(f);
-  return s;
-}
 
 // Plays the moves of a text such as "e4 e5 Nf3" from the current position;
 // false at the first one that is not legal.
@@ -69,6 +54,17 @@ inline bool play_line(const char* line) {
   }
   legal_movegen();
   return true;
+}
+
+// The folder of the committed game collections (real games, a few dozen of
+// them; tests/data/README.md names their source) and that of the whole
+// collections in the shared data folder beside the repository, which may be
+// missing; with a file name, the file in it.
+inline std::string committed_games(const std::string& name = "") {
+  return std::string(TEST_DATA_DIR) + "/records/games" + (name.empty() ? "" : "/" + name);
+}
+inline std::string shared_games(const std::string& name = "") {
+  return std::string(SHARED_DATA_DIR) + "/games" + (name.empty() ? "" : "/" + name);
 }
 
 // The move words of a text, played from the initial position (the position

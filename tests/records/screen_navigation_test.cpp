@@ -2,18 +2,21 @@
 // and the error window.
 #include <unistd.h>
 
-#include "../toolkit/headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "control/command.h"
 #include "control/main.h"
 #include "position/board.h"
+#include "position/move.h"
 #include "position/movegen.h"
+#include "position/playmove.h"
 #include "position/setup.h"
 #include "records/pgn.h"
 #include "screen/board.h"
 #include "screen/colors.h"
+#include "screen/navigation.h"
 #include "screen/piece.h"
 #include "screen/screen.h"
-#include "tests/records/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -63,6 +66,49 @@ TEST_F(ScreenNavigation, FieldsWindowAndBoardFollowTheGames) {
   pgn_next_move(1);
   EXPECT_EQ(ply, 1);
   EXPECT_GT(changed_pixels(before), 0);  // the board shows the move
+}
+
+// The menu's Open and Choose items show a file game as the game steps do,
+// but leave the players as they are; a step to another game makes both human.
+TEST_F(ScreenNavigation, ShowingAGameKeepsThePlayersAStepMakesThemHuman) {
+  FILE* f = fopen("two.pgn", "w");
+  fputs("[Event \"First\"]\n\n1. e4 e5 *\n\n[Event \"Second\"]\n[White \"Bo\"]\n\n1. d4 *\n", f);
+  fclose(f);
+  ASSERT_TRUE(read_pgn_games("two.pgn"));
+  player_type[WHITE] = 1;
+  player_type[BLACK] = 0;
+  int empty = marked(fieldswindow);
+  pgn_show_game(1);
+  EXPECT_EQ(pgn_game_nr, 1);
+  EXPECT_STREQ(our_pgn_game.fields[0], "Second");
+  EXPECT_STREQ(our_pgn_game.fields[4], "Bo");
+  EXPECT_GT(marked(fieldswindow), empty);
+  EXPECT_TRUE(new_pos && calc_new_moves);
+  EXPECT_EQ(player_type[WHITE], 1);
+  pgn_next_move(1);
+  EXPECT_EQ(ply, 1);
+  pgn_prev_game(1);
+  EXPECT_EQ(pgn_game_nr, 0);
+  EXPECT_EQ(ply, 0);
+  EXPECT_STREQ(our_pgn_game.fields[0], "First");
+  EXPECT_EQ(player_type[WHITE], 0);
+  EXPECT_EQ(player_type[BLACK], 0);
+}
+
+// The game record tells the screen when the result of the game on the board
+// is set and when a take-back empties it again.
+TEST_F(ScreenNavigation, FieldsWindowShowsTheResultComingAndGoing) {
+  int empty = marked(fieldswindow);
+  ASSERT_TRUE(game_playmove(movelist[stp->first_move]));
+  legal_movegen();
+  pgn_game_ended("1-0");
+  EXPECT_STREQ(our_pgn_game.fields[6], "1-0");
+  EXPECT_GT(marked(fieldswindow), empty);
+  ASSERT_TRUE(game_undomove());
+  legal_movegen();
+  pgn_follow_result();
+  EXPECT_STREQ(our_pgn_game.fields[6], "");
+  EXPECT_EQ(marked(fieldswindow), empty);
 }
 
 TEST_F(ScreenNavigation, MissingFileShowsTheErrorWindow) {

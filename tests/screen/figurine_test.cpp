@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../toolkit/headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "control/command.h"
 #include "control/main.h"
 #include "position/fen.h"

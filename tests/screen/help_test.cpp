@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "../toolkit/headless_screen.h"
+#include "tests/support/headless_screen.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/shots.h"
 #include "control/command.h"
 #include "control/language.h"
 #include "platform/png_io.h"
@@ -18,24 +20,19 @@
 class TextWindows : public HeadlessScreen {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(scratch.ok());
         HeadlessScreen::SetUp();
         init_language();
         language = 0;
     }
-    void TearDown() override {
-        for (const std::string& s : shots) remove(s.c_str());
-        HeadlessScreen::TearDown();
-    }
     // Queues a screenshot; returns its file name.
     std::string push_shot() {
-        std::string name = "help_test_" + std::to_string(getpid()) + "_" +
-                           std::to_string(shots.size()) + ".png";
-        char error[200];
-        EXPECT_TRUE(headless_parse_line(("shot " + name).c_str(), error, sizeof error)) << error;
-        shots.push_back(name);
+        std::string name = scratch.file("shot_" + std::to_string(shots++) + ".png");
+        queue_shot(name);
         return name;
     }
-    std::vector<std::string> shots;
+    Scratch_Dir scratch{Scratch_Dir::STAY, "zolt_text_windows_"};
+    int shots = 0;
 };
 
 static int shot_pixel(const Frame* f, int x, int y) { return f->pixels[y * f->width + x]; }
@@ -98,6 +95,11 @@ TEST_F(TextWindows, AKeyOrAClickClosesButNotTheRightButton) {
     w.create();
     EXPECT_EQ(shot_pixel(f, w.outer.x1, w.outer.y1), white);
     frame_destroy(f);
+    // a key closes it too
+    headless_push_key('a');
+    text_window("t", lines);
+    EXPECT_EQ(headless_pending(), 0);
+    EXPECT_FALSE(TG_quit_requested);
 }
 
 TEST_F(TextWindows, CentredLinesAreCentredInTheWindow) {

@@ -5,15 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "../toolkit/headless_screen.h"
+#include "tests/support/headless_screen.h"
+#include "tests/support/scratch_dir.h"
 #include "screen/colors.h"
 #include "screen/piece.h"
 
 // The screen tests open the headless screen and read the bitmap from the
-// working directory, as the program does.
+// working directory, as the program does; bitmaps of their own go into a
+// scratch folder.
 class Pieces : public HeadlessScreen {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(scratch.ok());
         HeadlessScreen::SetUp();
         char here[4096];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
@@ -24,6 +27,7 @@ protected:
         HeadlessScreen::TearDown();
     }
     std::string start_dir;
+    Scratch_Dir scratch{Scratch_Dir::STAY, "zolt_pieces_"};
 };
 
 static const int band_top[4] = {45, 163, 249, 311};
@@ -117,7 +121,7 @@ static void write_fixture(const std::string& dir) {
 }
 
 TEST_F(Pieces, CellValuesOtherThanDarkAndLightLeaveTheBackground) {
-    std::string dir = start_dir + "/pieces_fixture_" + std::to_string(getpid());
+    std::string dir = scratch.file("fixture");
     write_fixture(dir);
     ASSERT_EQ(chdir(dir.c_str()), 0);
     read_pieces();
@@ -134,9 +138,6 @@ TEST_F(Pieces, CellValuesOtherThanDarkAndLightLeaveTheBackground) {
                 ASSERT_EQ(frame_pixel_of(p, x, y), want) << x << "," << y;
             }
     }
-    remove((dir + "/data/pieces.bmp").c_str());
-    rmdir((dir + "/data").c_str());
-    rmdir(dir.c_str());
 }
 
 TEST_F(Pieces, ASpriteDrawnTwiceLeavesTheScreenAsItWas) {
@@ -182,10 +183,6 @@ TEST_F(Pieces, NewColoursShowOnPiecesAlreadyDrawn) {
 }
 
 TEST_F(Pieces, MissingBitmapEndsTheProgram) {
-    std::string dir = start_dir + "/pieces_none_" + std::to_string(getpid());
-    mkdir(dir.c_str(), 0755);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_EQ(chdir(scratch.path.c_str()), 0);   // an empty folder: no data/pieces.bmp
     EXPECT_EXIT(read_pieces(), ::testing::ExitedWithCode(1), "");
-    ASSERT_EQ(chdir(start_dir.c_str()), 0);
-    rmdir(dir.c_str());
 }

@@ -6,7 +6,7 @@
 # for what it refused, and write nothing outside its working directory.
 set -u
 build="$1"
-command -v python3 >/dev/null || { echo "skipped: python3 not found"; exit 0; }
+command -v python3 >/dev/null || { echo "SKIPPED: python3 not found"; exit 77; }
 exec python3 - "$(cd "$build" && pwd)/zolt" <<'PY'
 import os, random, shutil, subprocess, sys, tempfile, time
 

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # The window backend on a virtual X server: the window opens at twice the
 # size when the screen allows, clicks in it map back to 640x480, and keys
-# arrive with the program's key codes. Skipped when xvfb-run or xdotool is
+# arrive with the program's key codes. Skipped (77) when xvfb-run or xdotool is
 # missing or the program was built without SDL2.
 set -u
 build="$1"
 tool="$build/tools/gfx_gallery"
 if ! command -v xvfb-run > /dev/null || ! command -v xdotool > /dev/null; then
-    echo "skipped: xvfb-run or xdotool is not installed"
-    exit 0
+    echo "SKIPPED: xvfb-run or xdotool is not installed"
+    exit 77
 fi
 if ! grep -q "^SDL2_DIR:PATH=/" "$build/CMakeCache.txt" 2> /dev/null; then
-    echo "skipped: built without SDL2"
-    exit 0
+    echo "SKIPPED: built without SDL2"
+    exit 77
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

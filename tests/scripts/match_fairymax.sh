@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # One full game against Fairy-Max at 10 s + 0.1 s through the match referee:
-# Zolt must neither send an illegal move nor lose on time. Skipped when node,
+# Zolt must neither send an illegal move nor lose on time. Skipped (77) when node,
 # fairymax, the referee or its chess.js package are not to be had.
 set -u
 build="$(cd "$1" && pwd)"
 source_dir="$(cd "$2" && pwd)"
 fairymax=/usr/games/fairymax
-skip() { echo "skipped: $1"; exit 0; }
+skip() { echo "SKIPPED: $1"; exit 77; }
 [ -x "$fairymax" ] || skip "fairymax not installed"
 source "$source_dir/tests/scripts/lib/referee.sh"
 work="$build/match_fairymax"

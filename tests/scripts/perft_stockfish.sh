@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Perft counts of positions reached by random play, against Debian's
-# stockfish as the oracle. Skipped when stockfish is not installed.
+# stockfish as the oracle. Skipped (77) when stockfish is not installed.
 #   bash perft_stockfish.sh BUILD_DIR SOURCE_DIR [COUNT] [DEPTH] [SEED]
 set -euo pipefail
 build="$1"
@@ -9,8 +9,8 @@ depth="${4:-3}"
 seed="${5:-7}"
 stockfish=/usr/games/stockfish
 if [ ! -x "$stockfish" ]; then
-  echo "stockfish not installed: skipped"
-  exit 0
+  echo "SKIPPED: stockfish is not installed"
+  exit 77
 fi
 perft="$build/bench/perft"
 fens=$("$perft" -random "$count" "$seed")

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The PGN reader against pgn-extract on the shared game collections: every
-# game pgn-extract reads, Zolt reads too, in the same order and with the
-# same moves. Prints the counts per file. Skipped (77) when pgn-extract or
-# the collections are missing.
+# The PGN reader against pgn-extract on game collections: every game
+# pgn-extract reads, Zolt reads too, in the same order and with the same
+# moves. Prints the counts per file. The collections are the committed ones
+# of tests/data/records/games unless a folder is given (the test suite runs
+# it a second time on the shared data folder's). Skipped (77) when
+# pgn-extract or the collections are missing.
 #   bash pgn_extract_compare.sh BUILD_DIR SOURCE_DIR [GAMES_DIR]
 set -euo pipefail
 build="$1"
 source_dir="$2"
-games="${3:-${ZOLT_SHARED_DATA:-$source_dir/../shared/data}/games}"
+games="${3:-$source_dir/tests/data/records/games}"
 pgn_extract=$(command -v pgn-extract || true)
 [ -n "$pgn_extract" ] || [ ! -x /usr/games/pgn-extract ] || pgn_extract=/usr/games/pgn-extract
 if [ -z "$pgn_extract" ]; then

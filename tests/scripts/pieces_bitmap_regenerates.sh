@@ -1,13 +1,15 @@
+#!/usr/bin/env bash
 # The committed piece bitmap is exactly what the tool makes from the installed
-# font, and the tool's preview picture is written.
+# font, and the tool's preview picture is written. Skipped (77) without the
+# tool (built only with FreeType) or the font.
 set -eu
 build="$1"
 source="$2"
 tool="$build/tools/make_pieces"
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 if [ ! -x "$tool" ] || [ ! -f "$font" ]; then
-    echo "make_pieces or DejaVu Sans not available: nothing to compare"
-    exit 0
+    echo "SKIPPED: make_pieces or DejaVu Sans is not available"
+    exit 77
 fi
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT

@@ -2,7 +2,7 @@
 # A book made by polyglot make-book from ten decisive games (it keeps only
 # the moves of the side that won each game): the import follows the moves of
 # the losing side to reach the winner's, so every entry of the book is read,
-# and the export writes every one of them back. Skipped without polyglot.
+# and the export writes every one of them back. Skipped (77) without polyglot.
 #   bash polyglot_make_book.sh BUILD_DIR SOURCE_DIR
 set -u
 build="$(cd "$1" && pwd)"

@@ -3,7 +3,7 @@
 # and infinite searches, stop, ponder and ponderhit, bad input, quit.
 set -u
 build="$1"
-command -v python3 >/dev/null || { echo "skipped: python3 not found"; exit 0; }
+command -v python3 >/dev/null || { echo "SKIPPED: python3 not found"; exit 77; }
 exec python3 - "$build/zolt" <<'PY'
 import os, subprocess, sys, time, select
 

@@ -6,31 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "control/main.h"
 #include "eval/tb.h"
 #include "search/minimax.h"
+#include "tests/support/scratch_dir.h"
 
 class Scratch_Tablebase_Test : public ::testing::Test {
 protected:
-    std::string dir;
+    Scratch_Dir scratch{Scratch_Dir::STAY, "zolt_tb_"};
+    std::string dir;   // the folder's name
 
     void SetUp() override
     {
+        ASSERT_TRUE(scratch.ok());
         init_all();
-        char pattern[] = "/tmp/zolt_tb_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = scratch.path;
         snprintf(tablebase_dir, sizeof tablebase_dir, "%s", dir.c_str());
         use_tablebase = true;
         ad = 0;
-    }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
     }
 };
 

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "toolkit/menu.h"
 
 using MenuBar = HeadlessScreen;

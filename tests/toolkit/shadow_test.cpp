@@ -3,7 +3,7 @@
 // area a widget saved is checked, so a shadow or highlight that is one pixel
 // too long, too short or shifted shows.
 
-#include "headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "toolkit/button.h"
 #include "toolkit/menu.h"
 #include "toolkit/window.h"

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string>
 
-#include "headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "toolkit/button.h"
 #include "toolkit/checkbox.h"
 #include "toolkit/slider.h"

@@ -1,5 +1,6 @@
 // PGN reader: the whole input as a game file.
 #include "records/pgn.h"
+#include "screen/navigation.h"
 #include "tools/fuzz/fuzz_common.h"
 
 FUZZ_INITIALIZE

@@ -1,8 +1,10 @@
-# Sourced by the scripts that play games through the match referee beside the
-# repository (../shared/tools/match). Needs $source_dir, $build and a skip
-# function. prepare_referee DIR makes a private copy of the referee in DIR with
-# its chess.js package (taken from ~/match or installed with npm).
-referee="$source_dir/../shared/tools/match"
+# Sourced by the scripts that play games through the match referee of the
+# shared folder beside the repository (../shared/tools/match; the folder
+# follows ZOLT_SHARED_DATA, its data folder, when that is set). Needs
+# $source_dir, $build and a skip function. prepare_referee DIR makes a private
+# copy of the referee in DIR with its chess.js package (taken from ~/match or
+# installed with npm).
+referee="${ZOLT_SHARED_DATA:-$source_dir/../shared/data}/../tools/match"
 
 prepare_referee() {
   local work="$1"

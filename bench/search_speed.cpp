@@ -10,9 +10,9 @@
 
 #include "control/command.h"
 #include "control/main.h"
-#include "control/rand.h"
 #include "eval/pawns.h"
 #include "platform/clock.h"
+#include "platform/rand.h"
 #include "position/board.h"
 #include "position/move.h"
 #include "position/movegen.h"

@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/file.h"
-#include "control/language.h"
 #include "control/main.h"
-#include "control/rand.h"
+#include "dialogs/options.h"
 #include "eval/benchmar.h"
 #include "eval/eval.h"
 #include "eval/pawns.h"
 #include "eval/tb.h"
 #include "eval/test.h"
+#include "platform/file.h"
+#include "platform/rand.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"
@@ -23,35 +23,12 @@
 #include "position/playmove.h"
 #include "position/setup.h"
 #include "records/book.h"
+#include "records/commands.h"
+#include "screen/colors.h"
+#include "screen/language.h"
 #include "search/brute.h"
 #include "search/time.h"
 #include "search/trans.h"
-
-bool use_auto            = false;
-bool use_trans           = false;
-bool use_pawn_hash       = false;
-bool use_null            = false;
-bool use_recap           = false;
-bool use_double          = false;
-bool use_ponder          = false;
-bool use_brain           = false;
-bool use_book            = false;
-bool use_eco             = false;
-bool use_tablebase       = false;
-bool use_revert          = false;
-bool use_accent_computer = false;
-bool use_accent_from     = false;
-bool use_accent_to       = false;
-bool use_animation       = false;
-bool use_smart           = false;
-bool use_drag            = false;
-bool use_figurines       = false;
-bool use_click_menu      = false;
-bool use_online_help     = false;
-bool use_resign          = false;
-bool use_large           = false;
-
-bool debug[10];
 
 char    slave_host[20] = "";
 int32_t trans_hash_size = 0;
@@ -144,162 +121,6 @@ int to_memory_size(char* word)
 }
 
 // ---------------------------------------------------------------------------
-// FEN checks
-
-// Reads the board field into grid[rank][file] (rank 0 = rank 1); '.' empty.
-static const char* read_grid(const char* fen, char grid[8][8])
-{
-    memset(grid, '.', 64);
-    int rank = 7, file = 0;
-    for (const char* p = fen; *p; p++) {
-        char c = *p;
-        if (c == '/') {
-            if (--rank < 0) return "more than eight ranks";
-            file = 0;
-        } else if (c >= '1' && c <= '8') {
-            file += c - '0';
-            if (file > 8) return "a rank with more than eight squares";
-        } else if (strchr("PNBRQKpnbrqk", c)) {
-            if (file >= 8) return "a rank with more than eight squares";
-            grid[rank][file++] = c;
-        } else {
-            return "an unknown character in the board field";
-        }
-    }
-    return nullptr;
-}
-
-// Whether the square (r, f) is attacked by the men of the given colour.
-static bool grid_attacked(const char grid[8][8], int r, int f, bool by_white)
-{
-    auto man = [&](int rr, int ff) -> char {
-        if (rr < 0 || rr > 7 || ff < 0 || ff > 7) return 0;
-        return grid[rr][ff];
-    };
-    auto own = [&](char c, char white_letter) {
-        return c == (by_white ? white_letter : (char)tolower(white_letter));
-    };
-    const int pawn_rank = by_white ? r - 1 : r + 1;
-    if (own(man(pawn_rank, f - 1), 'P') || own(man(pawn_rank, f + 1), 'P')) return true;
-    static const int knight[8][2] = {{1, 2}, {2, 1}, {-1, 2}, {-2, 1},
-                                     {1, -2}, {2, -1}, {-1, -2}, {-2, -1}};
-    for (const auto& d : knight)
-        if (own(man(r + d[0], f + d[1]), 'N')) return true;
-    for (int dr = -1; dr <= 1; dr++)
-        for (int df = -1; df <= 1; df++)
-            if ((dr || df) && own(man(r + dr, f + df), 'K')) return true;
-    static const int rays[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
-                                   {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-    for (int i = 0; i < 8; i++) {
-        int rr = r + rays[i][0], ff = f + rays[i][1];
-        while (rr >= 0 && rr < 8 && ff >= 0 && ff < 8 && grid[rr][ff] == '.') {
-            rr += rays[i][0];
-            ff += rays[i][1];
-        }
-        char c = man(rr, ff);
-        if (!c) continue;
-        if (own(c, 'Q') || own(c, i < 4 ? 'R' : 'B')) return true;
-    }
-    return false;
-}
-
-static bool is_number(const char* s)
-{
-    if (!s || !*s) return false;
-    for (; *s; s++)
-        if (!isdigit((unsigned char)*s)) return false;
-    return true;
-}
-
-const char* fen_problem(const char* board_field, const char* side_field, const char* castling,
-                        const char* ep, const char* halfmove, const char* fullmove)
-{
-    if (!board_field || !*board_field) return "no board field";
-    if (strlen(board_field) > 79) return "the board field is too long";
-    char grid[8][8];
-    if (const char* why = read_grid(board_field, grid)) return why;
-    int kings[2] = {0, 0};
-    int king_rank[2] = {0, 0}, king_file[2] = {0, 0};
-    for (int r = 0; r < 8; r++)
-        for (int f = 0; f < 8; f++) {
-            char c = grid[r][f];
-            if (c == 'K' || c == 'k') {
-                int s = c == 'K' ? 0 : 1;
-                kings[s]++;
-                king_rank[s] = r;
-                king_file[s] = f;
-            }
-            if ((c == 'P' || c == 'p') && (r == 0 || r == 7)) return "a pawn on the first or last rank";
-        }
-    if (kings[0] != 1 || kings[1] != 1) return "each side needs exactly one king";
-    if (!side_field || (strcmp(side_field, "w") && strcmp(side_field, "b")))
-        return "the side to move must be w or b";
-    const int to_move = side_field[0] == 'w' ? 0 : 1;
-    const int other = 1 - to_move;
-    if (grid_attacked(grid, king_rank[other], king_file[other], to_move == 0))
-        return "the side not to move is in check";
-    if (castling && strcmp(castling, "-")) {
-        for (const char* p = castling; *p; p++)
-            if (!strchr("KQkq", *p)) return "bad castling field";
-    }
-    if (ep && strcmp(ep, "-")) {
-        if (strlen(ep) != 2 || ep[0] < 'a' || ep[0] > 'h' || !strchr("3456", ep[1]))
-            return "bad en-passant field";
-    }
-    // a count past 255 is a real game's (nobody claimed the draw); the
-    // position keeps 255, as it does when the moves are made
-    if (halfmove && (!is_number(halfmove) || strlen(halfmove) > 9)) return "bad half-move clock";
-    // move number 0, written by some programs for a set-up position, is
-    // taken as 1
-    if (fullmove && (!is_number(fullmove) || strlen(fullmove) > 6 || atoi(fullmove) > 100000))
-        return "bad move number";
-    return nullptr;
-}
-
-bool is_standard_fen(const char* line)
-{
-    char men[100] = "", mover[100] = "", castling[100] = "", ep[100] = "";
-    int n = sscanf(line, "%99s%99s%99s%99s", men, mover, castling, ep);
-    // the en-passant field names the square passed over (standard) or the pawn
-    if (n >= 4 && strlen(ep) == 2) return ep[1] == '3' || ep[1] == '6';
-    // castling: the program writes the queen side first
-    if (n >= 3 && (strstr(castling, "QK") || strstr(castling, "qk"))) return false;
-    if (n >= 3 && (strstr(castling, "KQ") || strstr(castling, "kq"))) return true;
-    // an empty rank left out ("//") is the program's own short form
-    if (strstr(men, "//") || men[0] == '/' || (men[0] && men[strlen(men) - 1] == '/')) return false;
-    return true;
-}
-
-bool setup_fen_line(const char* line, char* why, size_t why_size, bool standard)
-{
-    char f[6][100];
-    const char* field[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-    int n = sscanf(line, "%99s%99s%99s%99s%99s%99s", f[0], f[1], f[2], f[3], f[4], f[5]);
-    for (int i = 0; i < n && i < 6; i++) field[i] = f[i];
-    const char* problem = n < 2 ? "a FEN needs at least the board and the side to move"
-                                : fen_problem(field[0], field[1], field[2], field[3], field[4],
-                                              field[5]);
-    if (!problem) {
-        // "-" and the half-move and move numbers default like a standard FEN
-        char plies[24] = "1";
-        if (field[5]) snprintf(plies, sizeof plies, "%s", field[5]);
-        if (standard) {
-            long moves = field[5] ? atol(field[5]) : 1;
-            if (moves < 1) moves = 1;
-            snprintf(plies, sizeof plies, "%ld", 2 * (moves - 1) + (field[1][0] == 'b') + 1);
-        }
-        if (!fen2board(field[0], field[1], field[2] ? field[2] : "-", field[3] ? field[3] : "-",
-                       field[4] ? field[4] : "0", plies))
-            problem = "the board field could not be read";
-    }
-    if (problem) {
-        if (why) snprintf(why, why_size, "%s", problem);
-        return false;
-    }
-    return true;
-}
-
-// ---------------------------------------------------------------------------
 // The built-in commands
 
 static void play_computer_move()
@@ -372,18 +193,6 @@ static void set_table_size(const char* line)
     }
 }
 
-// Plain flags set by "set NAME bool", in the order they are tested.
-struct Flag_Row {
-    const char* name;
-    bool*       flag;
-};
-static const Flag_Row flag_rows[] = {
-    {"auto", &use_auto},     {"trans", &use_trans},   {"pawn_hash", &use_pawn_hash},
-    {"null", &use_null},     {"extensions", &use_extensions},
-    {"recap", &use_recap},   {"double", &use_double}, {"ponder", &use_ponder},
-    {"brain", &use_brain},   {"clock", &use_clock},
-};
-
 // Limits of the numbers that "set" takes: the clocks count milliseconds in
 // 32 bits, and a search runs no more iterations than this.
 static const long MAX_SECONDS = 1000000;
@@ -433,15 +242,19 @@ static void do_set(const char* line)
         if (!tablebase_exists()) use_tablebase = false;
         return;
     }
-    for (const Flag_Row& row : flag_rows)
-        if (!strcmp(name, row.name)) {
-            *row.flag = to_boolean(word);
-            return;
-        }
+    // the on/off options, with their marks and what changes with them; no
+    // name of the table is one of the names tested here
+    if (const Option* option = find_option(name)) {
+        set_option(*option, to_boolean(word) ? SET_ON : SET_OFF);
+        return;
+    }
     if (!strcmp(name, "language")) {
         if (!strcmp(word, "english")) language = 0;
         else if (!strcmp(word, "dutch")) language = 1;
+        // the menus are rebuilt in it, unless a row registered for
+        // "language" takes their place
         if (Set_Row* row = find_set("language")) row->action(line);
+        else set_language(language);
         return;
     }
     if (!strcmp(name, "debug")) {
@@ -463,18 +276,24 @@ static void do_set(const char* line)
         }
         return;
     }
+    if (!strcmp(name, "color")) {
+        set_color_line(line);
+        return;
+    }
+    if (!strcmp(name, "colors")) {
+        new_colors();
+        return;
+    }
     if (Set_Row* row = find_set(name)) row->action(line);
 }
 
 bool is_set_option(const char* name)
 {
-    static const char* const built_in[] = {"t_init", "t_inc", "t_move", "t", "size",
-                                           "tablebase_dir", "language", "debug", "d", "seed"};
+    static const char* const built_in[] = {"t_init", "t_inc", "t_move", "t", "size", "tablebase_dir",
+                                           "language", "debug", "d", "seed", "color", "colors"};
     for (const char* n : built_in)
         if (!strcmp(name, n)) return true;
-    for (const Flag_Row& row : flag_rows)
-        if (!strcmp(name, row.name)) return true;
-    return find_set(name) != nullptr;
+    return find_option(name) != nullptr || find_set(name) != nullptr;
 }
 
 static bool command_fen(const char* line)
@@ -611,6 +430,8 @@ bool do_command(const char* line)
         do_set(line);
         return true;
     }
+    for (int i = 0; i < record_command_count; i++)
+        if (!strcmp(keyword, record_commands[i].keyword)) return record_commands[i].action(line);
     if (Command_Row* row = find_command(keyword)) return row->action(line);
     return false;
 }

@@ -1,53 +1,25 @@
 #ifndef ZOLT_CONTROL_COMMAND_H
 #define ZOLT_CONTROL_COMMAND_H
 
-#include <cstddef>
 #include <cstdint>
+
+#include "position/flags.h"   // the switches the command language sets
 
 // The command language: one line of text, a keyword and its arguments.
 // The menus, the settings file, the start-up defaults, the console mode and
 // the engine protocol all drive the program through do_command.
 //
-// The option flags below are the program's switches. They live here because
-// the command language is what sets them; every other module only reads them
-// (the menu setters may also write them). Three flags live elsewhere:
-// use_clock in search/time.h, use_bell and use_extensions in control/main.h.
-//
-// Other modules add their own keywords and `set` names with add_command and
-// add_set_option from their init_ function (for example the book, PGN, ECO,
-// annotation and archive commands, and the menu setters behind "set bell",
-// "set revert" ...). A registered row is tried after the built-in rows of
-// the same table; keywords and names compare exactly and case-sensitively.
+// The on/off options ("set bell on", "set null off" ...) are the rows of the
+// option table (dialogs/options.h), the keywords of the game records (book,
+// PGN, ECO, annotation and archive) the rows of records/commands.h; both are
+// tried after the interpreter's own. Other modules of the program control
+// (the console's "perft", say) add keywords and `set` names with add_command
+// and add_set_option from their init_ function. A registered row is tried
+// after all of these; keywords and names compare exactly and
+// case-sensitively.
 // The action receives the whole command text and reads its own arguments
 // with sscanf, e.g. sscanf(line, "%*s%s", name) for the first argument, or
 // sscanf(line, "%*s%*s%s", word) for the value of a `set` name.
-
-// option flags
-extern bool use_auto;            // the computer plays automatically
-extern bool use_trans;           // mark the root in, and report, the transposition table
-extern bool use_pawn_hash;       // the evaluation caches pawn terms in the pawn hash
-extern bool use_null;            // null-move pruning
-extern bool use_recap;           // recapture extension
-extern bool use_double;          // double-move mode
-extern bool use_ponder;          // think on the opponent's time after "play"
-extern bool use_brain;           // "brain" option (stored only)
-extern bool use_book;            // consult the opening book
-extern bool use_eco;             // classify the opening
-extern bool use_tablebase;       // probe endgame tablebases
-extern bool use_revert;          // board drawn from Black's side
-extern bool use_accent_computer; // accent the computer's last move
-extern bool use_accent_from;     // accent the from-square while entering a move
-extern bool use_accent_to;       // accent the possible to-squares while entering a move
-extern bool use_animation;       // animate the computer's moves
-extern bool use_smart;           // a click on a square with one legal move plays it
-extern bool use_drag;            // pieces may be dragged
-extern bool use_figurines;       // figurine panels beside the board
-extern bool use_click_menu;      // menus open on a click instead of on hover
-extern bool use_online_help;     // one-line help under the pointer
-extern bool use_resign;          // the computer may resign
-extern bool use_large;           // the large-board view
-
-extern bool debug[10];           // developer debug switches, "set debug N on"
 
 extern char    slave_host[20];   // host stored by the "slave" command
 extern int32_t trans_hash_size;  // entries asked for by "set size trans_hash"
@@ -76,28 +48,8 @@ typedef void (*set_action)(const char* line);
 
 void add_command(const char* keyword, command_action action);
 void add_set_option(const char* name, set_action action);
-// A row registered for "language" runs after the language has been stored
-// (the menu's set_language redraws the screen texts).
-
-// The six fields of a FEN record as typed by a user or sent by another
-// program: returns nullptr when they describe a position the engine can
-// take, otherwise the reason in plain words. Missing trailing fields may be
-// null. Checks the characters, the ranks and files, one king each, no pawn on
-// the first or last rank, and that the side not to move is not in check.
-const char* fen_problem(const char* board, const char* side, const char* castling,
-                        const char* ep, const char* halfmove, const char* fullmove);
-// A whole FEN line: the board and the side to move, then castling, en
-// passant, half-move clock and move number, which default to "- - 0 1" when
-// left out. Checked as above, then set up. False with the reason in why (if
-// not null) and the position unchanged on failure. With standard set, the
-// move number counts full moves as everywhere outside the program (the
-// program's own form counts plies plus one).
-bool setup_fen_line(const char* line, char* why, size_t why_size, bool standard = false);
-// Whether a FEN line is in the standard form, as far as its fields tell: an
-// en-passant square on the third or sixth rank (the program's own form names
-// the pawn on the fourth or fifth), castling written "KQkq" rather than
-// "QKqk", no empty rank left out of the board field; a line that shows
-// neither form is taken as standard.
-bool is_standard_fen(const char* line);
+// "set language" stores the language and rebuilds the menus in it
+// (set_language, dialogs/options.h); a row registered for "language" runs
+// in place of set_language.
 
 #endif

@@ -10,19 +10,19 @@
 
 #include "control/command.h"
 #include "control/main.h"
-#include "control/rand.h"
 #include "control/uci.h"
-#include "eval/tb.h"
 #include "eval/pawns.h"
+#include "eval/tb.h"
+#include "platform/rand.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"
-#include "records/pgn.h"
 #include "position/movegen.h"
 #include "position/perft.h"
 #include "position/playmove.h"
 #include "position/setup.h"
 #include "records/commands.h"
+#include "records/pgn.h"
 #include "search/brute.h"
 #include "search/observer.h"
 #include "search/time.h"
@@ -347,7 +347,6 @@ bool console_line(const char* line)
 
 int console_main()
 {
-    init_record_commands();
     init_console();
     engine_settings();
     setup_initial_position();

@@ -5,39 +5,36 @@
 #include <string>
 
 #include "control/command.h"
-#include "control/file.h"
-#include "control/language.h"
 #include "control/main.h"
 #include "dialogs/fields_dialog.h"
 #include "dialogs/options.h"
+#include "eval/tb.h"
 #include "platform/atomic_file.h"
+#include "platform/file.h"
 #include "position/board.h"
 #include "position/move.h"
 #include "position/movegen.h"
 #include "position/playmove.h"
 #include "position/setup.h"
+#include "records/book.h"
 #include "records/pgn.h"
-#include "eval/tb.h"
 #include "screen/board.h"
 #include "screen/colors.h"
 #include "screen/help.h"
+#include "screen/language.h"
 #include "screen/navigation.h"
 #include "screen/screen.h"
 #include "screen/thinking.h"
 #include "search/brute.h"
 #include "search/time.h"
 #include "search/trans.h"
-#include "records/book.h"
 #include "toolkit/tgraphix.h"
 
-bool    intro = true;
-int32_t mouse_grep_x = -1;
-int32_t mouse_grep_y = -1;
 const char* const settings_file_name = "zolt.set";
 
 // Texts of the main loop, by group of the texts table.
 enum {
-    T_WELCOME_TITLE = 11, T_WELCOME = 12, T_HELP_TITLE = 15, T_LABELS = 19,
+    T_WELCOME_TITLE = 11, T_WELCOME = 12, T_HELP_TITLE = 15,
     T_GAME_OVER = 23, T_MATE = 24, T_STALEMATE = 25, T_WARNING = 26,
     T_WHITE_OUT_OF_TIME = 27, T_BLACK_OUT_OF_TIME = 28, T_RESIGN = 38, T_KEY_HELP = 48
 };
@@ -48,11 +45,17 @@ static const char* const text_first_welcome[] = {
 
 // ---------------------------------------------------------------- the settings file
 
+// The directory first: "set tablebase on" looks for the files there.
 void default_settings() {
+    do_command("set tablebase_dir c:\\tb");
+    for (int i = 0; i < option_count; i++) {
+        const Option& o = option_table[i];
+        if (o.preset < 0) continue;
+        char line[80];
+        snprintf(line, sizeof line, "set %s %s", o.name, o.preset ? "on" : "off");
+        do_command(line);
+    }
     static const char* const lines[] = {
-        "set bell on", "set tablebase_dir c:\\tb", "set tablebase on", "set accent_computer on",
-        "set accent_from on", "set accent_to off", "set smart on", "set drag on",
-        "set resign on", "set animation on", "set figurines on", "set click_menu off",
         "set t_init 60", "set t_inc 2", "set color 0 226 226 206", "set color 1 23 17 66",
         "set color 2 212 255 255", "set color 3 162 154 136", "set color 4 0 0 235",
         "set color 5 197 119 116", "set color 6 0 255 0"};
@@ -146,26 +149,9 @@ bool save_settings() {
     fprintf(f, "set size trans_hash 750K \n");
     fprintf(f, "set size pawn_hash 250K \n");
     fprintf(f, "# \n");
-    struct Flag_Line {
-        const char* name;
-        bool        value;
-    };
-    const Flag_Line flags[] = {
-        {"bell", use_bell},
-        {"book", use_book},
-        {"tablebase", use_tablebase},
-        {"accent_computer", use_accent_computer},
-        {"accent_from", use_accent_from},
-        {"accent_to", use_accent_to},
-        {"smart", use_smart},
-        {"drag", use_drag},
-        {"resign", use_resign},
-        {"animation", use_animation},
-        {"figurines", use_figurines},
-        {"click_menu", use_click_menu},
-        {"online_help", use_online_help},
-    };
-    for (const Flag_Line& l : flags) fprintf(f, "set %s %s \n", l.name, bool_name[l.value]);
+    for (int i = 0; i < option_count; i++)
+        if (option_table[i].saved)
+            fprintf(f, "set %s %s \n", option_table[i].name, bool_name[*option_table[i].flag]);
     fprintf(f, "set t_init %d \n", (int)time_init);
     fprintf(f, "set t_inc %d \n", (int)time_inc);
     for (int i = 0; i < USER_COLORS; i++)
@@ -181,26 +167,6 @@ bool save_settings() {
 
 void draw_background() {}
 
-void draw_text_on_screen() {
-    for (int i = 0; i < 4; i++) {
-        static const int label_y[4] = {20, 84, 132, 180};
-        TG_text(text_index[language][T_LABELS + i][0], 0, label_y[i], color_text, black);
-    }
-    new_time = true;
-}
-
-void grep_mouse() {
-    TG_mouse_event_motion();
-    mouse_grep_x = TG_mouse_x();
-    mouse_grep_y = TG_mouse_y();
-}
-
-bool mouse_moved() {
-    if (TG_mouse_x() == mouse_grep_x && TG_mouse_y() == mouse_grep_y) return false;
-    mouse_grep_x = TG_mouse_x();
-    mouse_grep_y = TG_mouse_y();
-    return true;
-}
 
 // ---------------------------------------------------------------- moves
 

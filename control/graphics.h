@@ -8,9 +8,6 @@
 // settings file "zolt.set": lines of the command language, replayed when
 // loaded and written back from the current options when saved.
 
-extern bool    intro;          // start-up still in progress; cleared when the loop starts
-extern int32_t mouse_grep_x;   // pointer position remembered after the computer's move
-extern int32_t mouse_grep_y;
 
 // Where the settings live, in the current directory.
 extern const char* const settings_file_name;   // "zolt.set"
@@ -19,11 +16,7 @@ void main_graphics();
 // Plays the legal move in slot index of the current move list as the side
 // to move's game move: clock charged, move stored in the game record.
 void graphics_playmove(int index);
-// The four labels of the left column; the clocks are then redrawn in full.
-void draw_text_on_screen();
 void draw_background();
-void grep_mouse();             // remembers the pointer position
-bool mouse_moved();            // the pointer left the remembered position (remembers the new one)
 
 // The settings.
 void default_settings();

@@ -1,96 +1,53 @@
 #include "control/main.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "control/console.h"
-#include "control/language.h"
-#include "control/graphics.h"
-#include "dialogs/options.h"
-#include "control/rand.h"
 #include "control/command.h"
-#include "control/file.h"
+#include "control/console.h"
+#include "control/graphics.h"
 #include "control/uci.h"
-#include "control/util.h"
+#include "dialogs/options.h"
 #include "dialogs/winfun.h"
 #include "eval/eval.h"
 #include "eval/phase.h"
+#include "platform/display.h"
+#include "platform/fatal.h"
+#include "platform/file.h"
+#include "platform/rand.h"
+#include "platform/util.h"
 #include "position/bitboard.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"
 #include "position/playmove.h"
 #include "records/book.h"
-#include "screen/board.h"
-#include "screen/colors.h"
-#include "screen/piece.h"
-#include "screen/thinking.h"
-#include "search/trans.h"
-#include "platform/display.h"
 #include "records/commands.h"
 #include "records/pgn.h"
+#include "screen/board.h"
+#include "screen/colors.h"
+#include "screen/language.h"
+#include "screen/piece.h"
+#include "screen/thinking.h"
 #include "search/minimax.h"
 #include "search/time.h"
+#include "search/trans.h"
 #include "toolkit/tgraphix.h"
 
-bool quit = false;
-bool silent = false;
-bool use_bell = false;
 bool icc = false, master = false, slave = false;
 char icc_name[80] = "";
 char icc_pass[80] = "";
 int32_t icc_in = 0, icc_out = 0;
 char slave_port[10] = "";
-int32_t player_type[2] = {0, 0};
-int32_t resign_score = -10;
-bool use_extensions = true;
-int32_t game_freq = 1;
-bool new_pos = false;
-bool calc_new_moves = false;
-bool wake_up = false;
-bool new_time = false;
-Run_Mode run_mode = MODE_GRAPHICS;
 
 // Files named with "-f": opened for reading and kept open, nothing is read.
 static FILE* open_files[10];
 static int open_file_count = 0;
 
-void wait_for_key() {
-    std::fflush(stdout);
-    if (!isatty(STDIN_FILENO)) {
-        // Not a terminal: take a character if one is there, otherwise go on
-        // (the end of input counts as the key).
-        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-        if (poll(&p, 1, 0) <= 0) return;
-    }
-    std::getchar();
-}
-
 static void close_screen() {
     if (TG_is_open()) TG_end();
-}
-
-// A headless run whose screenshots could not all be written has failed,
-// whatever else ended it (closing the screen writes the last one).
-static int exit_status(int status) {
-    return status == 0 && display_screenshot_failures() > 0 ? 1 : status;
-}
-
-void Exit(const char* message, int status) {
-    close_screen();
-    status = exit_status(status);
-    if (message != nullptr && message[0] != '\0') {
-        std::printf("%s \n", message);
-        std::printf("key:");
-        wait_for_key();
-    }
-    std::fflush(stdout);
-    std::exit(status);
 }
 
 static void fatal_signal(const char* name, int signal) {
@@ -110,20 +67,6 @@ static void callback_signal_SEGV(int signal) { fatal_signal("SIGSEGV", signal); 
 void install_signal_handlers() {
     std::signal(SIGFPE, callback_signal_FPE);
     std::signal(SIGSEGV, callback_signal_SEGV);
-}
-
-void Beep() {
-    if (use_bell) TG_beep();
-}
-
-void Beep_error() {
-    if (use_bell) TG_beep_error();
-}
-
-void swap_sides() {
-    int32_t t = player_type[0];
-    player_type[0] = player_type[1];
-    player_type[1] = t;
 }
 
 static void print_square(int sq) {
@@ -175,13 +118,16 @@ void init_all() {
     init_playmove();
     init_eval();
     init_book();
-    init_record_commands();
     init_minimax();
     init_time();
     init_winfun();
-    init_colors();
     init_thinking();
     init_menu();
+    // the menus reach the command language and the settings file through these
+    menu_command = do_command;
+    menu_default_settings = default_settings;
+    menu_load_settings = load_settings;
+    menu_save_settings = save_settings;
 }
 
 // Command-line options: each is matched exactly; values follow their option.

@@ -919,7 +919,6 @@ int uci_main()
     }
     silent = true;
     input_in_use = true;
-    init_record_commands();
     uci_settings();
     setup_initial_position();
     std::string line;

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "control/language.h"
 #include "platform/keys.h"
 #include "records/pgn.h"
 #include "screen/help.h"
+#include "screen/language.h"
 #include "screen/screen.h"
 #include "toolkit/textedit.h"
 #include "toolkit/window.h"

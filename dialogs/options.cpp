@@ -6,10 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "control/command.h"
-#include "control/graphics.h"
-#include "control/language.h"
-#include "control/main.h"
 #include "dialogs/fields_dialog.h"
 #include "dialogs/setup_dialog.h"
 #include "dialogs/winfun.h"
@@ -18,16 +14,19 @@
 #include "position/movegen.h"
 #include "position/playmove.h"
 #include "position/setup.h"
-#include "records/bookbuild.h"
 #include "records/annotate.h"
+#include "records/book.h"
+#include "records/bookbuild.h"
 #include "records/pgn.h"
 #include "screen/board.h"
 #include "screen/colors.h"
 #include "screen/figurine.h"
 #include "screen/help.h"
+#include "screen/language.h"
 #include "screen/navigation.h"
 #include "screen/screen.h"
 #include "search/brute.h"
+#include "search/observer.h"
 #include "search/time.h"
 #include "toolkit/tgraphix.h"
 
@@ -66,6 +65,15 @@ enum {
 };
 
 static const char* const* texts(int group) { return text_index[language][group]; }
+
+bool (*menu_command)(const char* line) = nullptr;
+void (*menu_default_settings)() = nullptr;
+void (*menu_load_settings)() = nullptr;
+bool (*menu_save_settings)() = nullptr;
+
+static void command(const char* line) {
+    if (menu_command) menu_command(line);
+}
 
 // ---------------------------------------------------------------- the screen
 
@@ -140,56 +148,127 @@ static void mark_time_control() {
     mark_radio(mb_increment, 0, 3, increment_of_time(time_inc));
 }
 
-// ---------------------------------------------------------------- setters
+// ---------------------------------------------------------------- the options
 
-void set_bell(int mode) { mark(mb_options, 0, apply_mode(use_bell, mode)); }
+// What changes with a flag, after it has its new value.
+static void revert_effect(int) { new_pos = true; }
 
-void set_revert(int mode) {
-    mark(mb_options, 1, apply_mode(use_revert, mode));
-    new_pos = true;
-}
-
-void set_animation(int mode) { mark(mb_options, 2, apply_mode(use_animation, mode)); }
-
-void set_figurines(int mode) {
-    mark(mb_options, 3, apply_mode(use_figurines, mode));
+static void figurines_effect(int) {
     if (!screen_ready()) return;
     if (use_figurines) plot_figurines();
     else erase_figurines();
 }
 
-void set_smart(int mode) { mark(mb_options, 5, apply_mode(use_smart, mode)); }
-void set_drag(int mode) { mark(mb_options, 6, apply_mode(use_drag, mode)); }
-void set_resign(int mode) { mark(mb_options, 7, apply_mode(use_resign, mode)); }
-
-void set_tablebase(int mode) {
-    apply_mode(use_tablebase, mode);
+static void tablebase_effect(int) {
     if (use_tablebase && !tablebase_exists()) use_tablebase = false;
-    mark(mb_options, 8, use_tablebase);
 }
 
-void actually_set_large() { the_board = use_large ? &grboard[0] : &grboard[1]; }
-
-void set_large(int mode) {
-    mark(mb_options, 10, apply_mode(use_large, mode));
+static void large_effect(int mode) {
     actually_set_large();
     if (mode != SET_SHOW && screen_ready()) redraw_screen();
 }
 
-void set_click_menu(int mode) { mark(mb_options, 12, apply_mode(use_click_menu, mode)); }
-void set_online_help(int mode) {
-    mark(mb_help, 0, apply_mode(use_online_help, mode));
-    // switched off, the line on screen goes; either way the next line is drawn afresh
+// Building the menus only marks the item; switched off, the line on screen
+// goes, and either way the next line is drawn afresh.
+static void online_help_effect(int mode) {
+    if (mode == SET_SHOW) return;
     if (!use_online_help && current_online_help >= 0 && TG_is_open()) TG_filled_box(0, 0, 639, 15, black);
     current_online_help = -1;
 }
-void set_accent_computer(int mode) { mark(mb_accent, 0, apply_mode(use_accent_computer, mode)); }
-void set_accent_from(int mode) { mark(mb_accent, 1, apply_mode(use_accent_from, mode)); }
-void set_accent_to(int mode) { mark(mb_accent, 2, apply_mode(use_accent_to, mode)); }
-void set_book(int mode) {
-    mark(mb_book, 0, apply_mode(use_book, mode));
-    if (screen_ready()) show_book_moves();
+
+// Building the menus only marks the item.
+static void book_effect(int mode) {
+    if (mode != SET_SHOW && screen_ready()) show_book_moves();
 }
+
+const int NO_BLOCK  = -1;   // the option is no menu item
+const int NO_SUB    = -1;   // the item is one of the block itself
+const int NO_PRESET = -1;   // the default settings leave the option
+
+// The options the settings file keeps come first, in the order it writes
+// them.
+const Option option_table[] = {
+    // name              flag                  block      item            sub     effect              preset     saved
+    {"bell",             &use_bell,            B_OPTIONS, 0,              NO_SUB, nullptr,            SET_ON,    true},
+    {"book",             &use_book,            B_BOOK,    0,              NO_SUB, book_effect,        NO_PRESET, true},
+    {"tablebase",        &use_tablebase,       B_OPTIONS, 8,              NO_SUB, tablebase_effect,   SET_ON,    true},
+    {"accent_computer",  &use_accent_computer, B_OPTIONS, OPTIONS_ACCENT, 0,      nullptr,            SET_ON,    true},
+    {"accent_from",      &use_accent_from,     B_OPTIONS, OPTIONS_ACCENT, 1,      nullptr,            SET_ON,    true},
+    {"accent_to",        &use_accent_to,       B_OPTIONS, OPTIONS_ACCENT, 2,      nullptr,            SET_OFF,   true},
+    {"smart",            &use_smart,           B_OPTIONS, 5,              NO_SUB, nullptr,            SET_ON,    true},
+    {"drag",             &use_drag,            B_OPTIONS, 6,              NO_SUB, nullptr,            SET_ON,    true},
+    {"resign",           &use_resign,          B_OPTIONS, 7,              NO_SUB, nullptr,            SET_ON,    true},
+    {"animation",        &use_animation,       B_OPTIONS, 2,              NO_SUB, nullptr,            SET_ON,    true},
+    {"figurines",        &use_figurines,       B_OPTIONS, 3,              NO_SUB, figurines_effect,   SET_ON,    true},
+    {"click_menu",       &use_click_menu,      B_OPTIONS, 12,             NO_SUB, nullptr,            SET_OFF,   true},
+    {"online_help",      &use_online_help,     B_HELP,    0,              NO_SUB, online_help_effect, NO_PRESET, true},
+    {"revert",           &use_revert,          B_OPTIONS, 1,              NO_SUB, revert_effect,      NO_PRESET, false},
+    {nullptr,            &use_large,           B_OPTIONS, 10,             NO_SUB, large_effect,       NO_PRESET, false},
+    // switches of the engine, set by commands only
+    {"auto",             &use_auto,            NO_BLOCK,  0,              NO_SUB, nullptr,            NO_PRESET, false},
+    {"trans",            &use_trans,           NO_BLOCK,  0,              NO_SUB, nullptr,            NO_PRESET, false},
+    {"pawn_hash",        &use_pawn_hash,       NO_BLOCK,  0,              NO_SUB, nullptr,            NO_PRESET, false},
+    {"null",             &use_null,            NO_BLOCK,  0,              NO_SUB, nullptr,            NO_PRESET, false},
+    {"extensions",       &use_extensions,      NO_BLOCK,  0,              NO_SUB, nullptr,            NO_PRESET, false},
+    {"recap",            &use_recap,           NO_BLOCK,  0,              NO_SUB, nullptr,            NO_PRESET, false},
+    {"double",           &use_double,          NO_BLOCK,  0,              NO_SUB, nullptr,            NO_PRESET, false},
+    {"ponder",           &use_ponder,          NO_BLOCK,  0,              NO_SUB, nullptr,            NO_PRESET, false},
+    {"brain",            &use_brain,           NO_BLOCK,  0,              NO_SUB, nullptr,            NO_PRESET, false},
+    {"clock",            &use_clock,           NO_BLOCK,  0,              NO_SUB, nullptr,            NO_PRESET, false},
+    // the next book loaded stays in its file (Open book) instead of memory
+    {"virtual",          &book_hash.virtual_mode,
+                                               NO_BLOCK,  0,              NO_SUB, nullptr,            NO_PRESET, false},
+};
+const int option_count = sizeof option_table / sizeof option_table[0];
+
+const Option* find_option(const char* name) {
+    for (const Option& o : option_table)
+        if (o.name && !strcmp(o.name, name)) return &o;
+    return nullptr;
+}
+
+int option_code(const Option& o) {
+    if (o.block == NO_BLOCK) return -1;
+    return o.block + 100 * o.item + (o.sub > 0 ? 10000 * o.sub : 0);
+}
+
+// The block that holds the option's item (none before the menus are built).
+static MenuBlock* option_block(const Option& o) {
+    if (o.block < 0 || o.block >= menu.count || !menu.blocks) return nullptr;
+    MenuBlock* b = menu.blocks[o.block];
+    if (b && o.sub != NO_SUB) b = o.item < b->count ? b->submenus[o.item] : nullptr;
+    return b;
+}
+
+void set_option(const Option& o, int mode) {
+    apply_mode(*o.flag, mode);
+    if (o.effect) o.effect(mode);
+    mark(option_block(o), o.sub != NO_SUB ? o.sub : o.item, *o.flag);
+}
+
+static const Option& option_of(const bool& flag) {
+    for (const Option& o : option_table)
+        if (o.flag == &flag) return o;
+    return option_table[0];   // every setter below has its row
+}
+
+void set_bell(int mode) { set_option(option_of(use_bell), mode); }
+void set_revert(int mode) { set_option(option_of(use_revert), mode); }
+void set_animation(int mode) { set_option(option_of(use_animation), mode); }
+void set_figurines(int mode) { set_option(option_of(use_figurines), mode); }
+void set_smart(int mode) { set_option(option_of(use_smart), mode); }
+void set_drag(int mode) { set_option(option_of(use_drag), mode); }
+void set_resign(int mode) { set_option(option_of(use_resign), mode); }
+void set_tablebase(int mode) { set_option(option_of(use_tablebase), mode); }
+void set_large(int mode) { set_option(option_of(use_large), mode); }
+void set_click_menu(int mode) { set_option(option_of(use_click_menu), mode); }
+void set_online_help(int mode) { set_option(option_of(use_online_help), mode); }
+void set_accent_computer(int mode) { set_option(option_of(use_accent_computer), mode); }
+void set_accent_from(int mode) { set_option(option_of(use_accent_from), mode); }
+void set_accent_to(int mode) { set_option(option_of(use_accent_to), mode); }
+void set_book(int mode) { set_option(option_of(use_book), mode); }
+
+void actually_set_large() { the_board = use_large ? &grboard[0] : &grboard[1]; }
 
 void set_language(int l) {
     if (l != 0 && l != 1) l = language;
@@ -310,22 +389,9 @@ void define_menu() {
     mark_time_control();
     mark_radio(mb_language, 0, 1, language);
 
-    // check marks from the flags, with the setters' side effects
-    set_bell(SET_SHOW);
-    set_revert(SET_SHOW);
-    set_animation(SET_SHOW);
-    set_figurines(SET_SHOW);
-    set_smart(SET_SHOW);
-    set_drag(SET_SHOW);
-    set_resign(SET_SHOW);
-    set_tablebase(SET_SHOW);
-    set_large(SET_SHOW);
-    set_click_menu(SET_SHOW);
-    set_accent_computer(SET_SHOW);
-    set_accent_from(SET_SHOW);
-    set_accent_to(SET_SHOW);
-    mark(mb_book, 0, use_book);
-    mark(mb_help, 0, use_online_help);
+    // check marks from the flags, with what changes with them
+    for (const Option& o : option_table)
+        if (o.block != NO_BLOCK) set_option(o, SET_SHOW);
 
     // hot keys: Ctrl+Q or Ctrl+E quits, Ctrl+N starts a new game; those of
     // an earlier language stay
@@ -409,9 +475,9 @@ static void load_book_file(bool on_disk) {
     std::string name;
     if (!choose_file("htb", name)) return;
     if (name.size() >= 4) name.resize(name.size() - 4);
-    do_command(on_disk ? "set virtual on" : "set virtual off");
-    std::string command = "load " + name;
-    do_command(command.c_str());
+    command(on_disk ? "set virtual on" : "set virtual off");
+    std::string line = "load " + name;
+    command(line.c_str());
     show_book_moves();
 }
 
@@ -419,9 +485,9 @@ static void load_book_file(bool on_disk) {
 static void make_book_from_pgn() {
     std::string name;
     if (!choose_file("pgn", name)) return;
-    do_command("set size book_hash 10K");
-    std::string command = "make " + name;
-    do_command(command.c_str());
+    command("set size book_hash 10K");
+    std::string line = "make " + name;
+    command(line.c_str());
 }
 
 // "rebel NAME" with the move-line file's name without its ".rbm".
@@ -429,9 +495,9 @@ static void make_book_from_rbm() {
     std::string name;
     if (!choose_file("rbm", name)) return;
     if (name.size() >= 4) name.resize(name.size() - 4);
-    do_command("set size book_hash 10K");
-    std::string command = "rebel " + name;
-    do_command(command.c_str());
+    command("set size book_hash 10K");
+    std::string line = "rebel " + name;
+    command(line.c_str());
 }
 
 // The annotation dialog; unless cancelled, the games of its input file are
@@ -450,6 +516,11 @@ static void annotate_games() {
 }
 
 void menu_do_code(int code) {
+    for (const Option& o : option_table)
+        if (option_code(o) == code) {
+            set_option(o, SET_TOGGLE);
+            return;
+        }
     switch (code) {
     // File
     case 0:   open_pgn_file(); break;
@@ -481,31 +552,27 @@ void menu_do_code(int code) {
     case 1 + 800: set_player_type_human_human(); break;
     case 1 + 900: set_player_type_human_computer(); break;
     case 1 + 1000: set_player_type_computer_computer(); break;
-    // Options
-    case 3:        set_bell(SET_TOGGLE); break;
-    case 3 + 100:  set_revert(SET_TOGGLE); break;
-    case 3 + 200:  set_animation(SET_TOGGLE); break;
-    case 3 + 300:  set_figurines(SET_TOGGLE); break;
-    case 3 + 500:  set_smart(SET_TOGGLE); break;
-    case 3 + 600:  set_drag(SET_TOGGLE); break;
-    case 3 + 700:  set_resign(SET_TOGGLE); break;
-    case 3 + 800:  set_tablebase(SET_TOGGLE); break;
-    case 3 + 1000: set_large(SET_TOGGLE); break;
+    // Options (the on/off items toggle their option, above)
     case 3 + 1100: define_colors(); break;
-    case 3 + 1200: set_click_menu(SET_TOGGLE); break;
     // the colours of the settings show at once
-    case 3 + 1400: default_settings(); do_command("set colors"); mark_time_control(); break;
-    case 3 + 1500: load_settings(); do_command("set colors"); mark_time_control(); break;
-    case 3 + 1600: save_settings(); break;
-    case 3 + 400:  set_accent_computer(SET_TOGGLE); break;   // Accent/0
-    case 3 + 400 + 10000: set_accent_from(SET_TOGGLE); break;
-    case 3 + 400 + 20000: set_accent_to(SET_TOGGLE); break;
+    case 3 + 1400:
+        if (menu_default_settings) menu_default_settings();
+        command("set colors");
+        mark_time_control();
+        break;
+    case 3 + 1500:
+        if (menu_load_settings) menu_load_settings();
+        command("set colors");
+        mark_time_control();
+        break;
+    case 3 + 1600:
+        if (menu_save_settings) menu_save_settings();
+        break;
     case 3 + 900:  set_language(0); break;                    // Language/0
     case 3 + 900 + 10000: set_language(1); break;
     // Annotate
     case 4:       annotate_games(); break;
     // Book
-    case 5:       set_book(SET_TOGGLE); break;
     case 5 + 100: load_book_file(true); break;
     case 5 + 200: load_book_file(false); break;
     case 5 + 300: load_book_file(false); break;
@@ -514,7 +581,6 @@ void menu_do_code(int code) {
     case 5 + 600: make_book_from_pgn(); break;
     case 5 + 700: make_book_from_rbm(); break;
     // Help
-    case 6:       set_online_help(SET_TOGGLE); break;
     case 6 + 100: text_window_group(T_HELP_TITLE, T_HELP_TEXT); break;
     case 6 + 200: text_window_group(T_ABOUT_TITLE, T_ABOUT_TEXT); break;
     case 6 + 300: text_window_group(T_CREDITS_TITLE, T_CREDITS_TEXT); break;
@@ -539,49 +605,10 @@ void menu_do_item() {
     menu_do_code(code);
 }
 
-// ---------------------------------------------------------------- commands
+// ---------------------------------------------------------------- start-up
 
-// "set NAME BOOL" for each setter.
-struct Setter_Row {
-    const char* name;
-    void (*setter)(int mode);
-};
-static const Setter_Row setter_rows[] = {
-    {"bell", set_bell},
-    {"book", set_book},
-    {"tablebase", set_tablebase},
-    {"revert", set_revert},
-    {"accent_computer", set_accent_computer},
-    {"accent_from", set_accent_from},
-    {"accent_to", set_accent_to},
-    {"animation", set_animation},
-    {"smart", set_smart},
-    {"drag", set_drag},
-    {"figurines", set_figurines},
-    {"click_menu", set_click_menu},
-    {"online_help", set_online_help},
-    {"resign", set_resign},
-};
-
-static void set_option_line(const char* line) {
-    char name[80] = "", word[80] = "";
-    sscanf(line, "%*s%79s%79s", name, word);
-    for (const Setter_Row& row : setter_rows)
-        if (!strcmp(name, row.name)) {
-            row.setter(to_boolean(word) ? SET_ON : SET_OFF);
-            return;
-        }
-}
-
-static void set_language_line(const char* line) {
-    char word[80] = "";
-    sscanf(line, "%*s%*s%79s", word);
-    if (!strcmp(word, "english")) language = 0;
-    else if (!strcmp(word, "dutch")) language = 1;
-    set_language(language);
-}
+static void escape_to_human(bool s) { switch_to_human(s); }
 
 void init_menu() {
-    for (const Setter_Row& row : setter_rows) add_set_option(row.name, set_option_line);
-    add_set_option("language", set_language_line);
+    search_observer.escape = escape_to_human;
 }

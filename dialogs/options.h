@@ -5,9 +5,10 @@
 
 // The program's menus: the tree of the menu bar in the current language, the
 // check marks kept in step with the option flags, and the action of every
-// item. The option setters below are also what the command language calls
-// for "set bell on" and its like, so a flag, its mark and its side effect
-// always change together, whether from a menu, a settings line or a command.
+// item. The command language sets an option ("set bell on" and its like)
+// through the same row of the option table as its menu item, so a flag, its
+// mark and what changes with it always change together, whether from a
+// menu, a settings line or a command.
 //
 // A chosen item is handled under one number: block + 100 * item + 10000 *
 // sub-item (Options/Accent/Destination squares is 3 + 400 + 20000 = 20403).
@@ -30,7 +31,48 @@ extern MenuBlock* mb_annotate;
 extern MenuBlock* mb_book;
 extern MenuBlock* mb_help;
 
-// Registers the "set" names of the setters and the search's Escape hook.
+// The on/off options. Each row names an option once for every place that
+// deals with it: the word of "set NAME on|off" (none when the command
+// language does not offer the option), its flag, the menu item that shows
+// the flag as a check mark, what changes with the flag, its value in the
+// default settings and whether the settings file keeps it. The command
+// language, the settings file, the default settings, the menu marks and the
+// menu toggles all work from these rows; the settings file writes its
+// options in the order of the table.
+struct Option {
+    const char* name;              // "set" word, or nullptr
+    bool*       flag;
+    int         block;             // menu block of the bar; -1: the option is no menu item
+    int         item;              // item of that block
+    int         sub;               // item of the item's sub-block, -1 none
+    void      (*effect)(int mode); // after the flag is set (the setter's mode); may clear it again
+    int         preset;            // in the default settings: SET_ON, SET_OFF, or -1 to leave it
+    bool        saved;             // written to the settings file
+};
+extern const Option option_table[];
+extern const int    option_count;
+
+// The row of "set NAME ...", or nullptr when NAME is not in the table.
+const Option* find_option(const char* name);
+// Sets the option's flag (SET_OFF, SET_ON, SET_TOGGLE; SET_SHOW leaves it),
+// does what changes with it and shows its check mark.
+void set_option(const Option& option, int mode);
+// The number of the option's menu item (block + 100 item + 10000 sub-item),
+// -1 when it has none.
+int  option_code(const Option& option);
+
+// The program control above the menus installs these at start-up: the
+// command language, through which the book items issue their command lines
+// (so that a menu choice and the same line of the settings file do the same
+// thing), and the three operations of the settings file behind Default,
+// Load and Save options. An item whose hook is missing does nothing.
+extern bool (*menu_command)(const char* line);
+extern void (*menu_default_settings)();
+extern void (*menu_load_settings)();
+extern bool (*menu_save_settings)();
+
+// Puts the menus' Escape action into the search's observer: Escape during
+// the search hands the computer's side to the human.
 void init_menu();
 
 // Builds the whole tree in the current language (again on a language change).
@@ -40,8 +82,7 @@ void menu_do_item();
 // The action of an item by its number (block + 100 item + 10000 sub-item).
 void menu_do_code(int code);
 
-// Option setters: each sets its flag, shows its check mark, then does its
-// side effect.
+// The setters of the options in the menus, by name: set_option on their row.
 void set_bell(int mode);
 void set_revert(int mode);
 void set_animation(int mode);

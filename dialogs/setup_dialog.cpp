@@ -4,17 +4,16 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "control/command.h"
-#include "control/language.h"
-#include "control/main.h"
 #include "dialogs/options.h"
 #include "eval/phase.h"
 #include "position/board.h"
 #include "position/fen.h"
+#include "position/flags.h"
 #include "position/movegen.h"
 #include "screen/board.h"
 #include "screen/colors.h"
 #include "screen/help.h"
+#include "screen/language.h"
 #include "screen/piece.h"
 #include "screen/screen.h"
 #include "search/time.h"

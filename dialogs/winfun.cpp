@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "control/file.h"
-#include "control/language.h"
-#include "control/main.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "platform/keys.h"
 #include "records/pgn.h"
 #include "screen/help.h"
+#include "screen/language.h"
+#include "screen/screen.h"
 #include "toolkit/button.h"
 #include "toolkit/slider.h"
 #include "toolkit/textedit.h"

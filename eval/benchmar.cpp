@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/command.h"
-#include "control/file.h"
 #include "eval/eval.h"
+#include "platform/file.h"
 #include "position/board.h"
 #include "position/fen.h"
+#include "position/flags.h"
 #include "position/move.h"
 #include "position/movegen.h"
 #include "position/playmove.h"

@@ -4,9 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/main.h"
-#include "control/util.h"
-#include "search/trans.h"
+#include "search/hash.h"
 
 Pawn_Hash pawn_hash;
 

@@ -3,14 +3,14 @@
 
 #include <cstdint>
 
-#include "search/trans.h"
+#include "search/hash.h"
 
 // Entry layout, 13 bytes packed by hand: 0 key word 0, 4 key word 1,
 // 8 value (the pawn-structure term, White's point of view), 12 stamp.
 const int PAWN_ENTRY_SIZE = 13;
 
-// The pawn hash: the same stamped open-addressing table as the transposition
-// table (search/trans.h), caching the evaluation's pawn-structure term by the
+// The pawn hash: a stamped open-addressing table like the transposition
+// table (search/hash.h), caching the evaluation's pawn-structure term by the
 // position's pawn key.
 class Pawn_Hash : public Stamped_Table {
 public:

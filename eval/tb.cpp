@@ -11,9 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "control/command.h"
-#include "control/file.h"
+#include "platform/file.h"
 #include "position/board.h"
+#include "position/flags.h"
 #include "position/movegen.h"
 #include "search/minimax.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "control/main.h"
+#include "platform/fatal.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"

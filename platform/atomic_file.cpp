@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/file.h"
+#include "platform/file.h"
 
 static void (*step_hook)(int) = nullptr;
 static long long fault_budget = -1;

@@ -22,7 +22,7 @@
 // the length it had when it was opened, so that no partial record stays at
 // its end.
 //
-// Names are program file names (control/file.h): "books\book.htb" is the
+// Names are program file names (platform/file.h): "books\book.htb" is the
 // file books/book.htb.
 
 // Where a stream of this module writes: the descriptor, and the first write

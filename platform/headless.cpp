@@ -10,9 +10,9 @@
 #include <strings.h>
 #include <vector>
 
-#include "control/file.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "platform/keys.h"
 #include "platform/png_io.h"
 

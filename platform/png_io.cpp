@@ -5,7 +5,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "control/file.h"
+#include "platform/file.h"
 
 // libpng reports errors by a long jump back to the setjmp of the function
 // that called it; nothing with a destructor lives in these functions.

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/command.h"
-#include "control/main.h"
 #include "eval/eval.h"
 #include "eval/phase.h"
+#include "platform/fatal.h"
 #include "position/bitboard.h"
+#include "position/flags.h"
 #include "position/move.h"
 #include "position/playmove.h"
 #include "records/eco.h"
@@ -28,6 +28,7 @@ uint8_t piece_offset[128];
 uint8_t pawn_offset[128];
 
 uint8_t castle_side[2] = {2, 2};
+int32_t player_type[2] = {0, 0};
 
 const int direction[2] = {1, -1};
 const int first_row[2] = {0, 112};
@@ -101,6 +102,12 @@ void init_board() {
             sqval[f][m] = uint8_t(sum);
         }
     }
+}
+
+void swap_sides() {
+    int32_t t = player_type[0];
+    player_type[0] = player_type[1];
+    player_type[1] = t;
 }
 
 void print_board() {

@@ -118,6 +118,7 @@ extern uint8_t piece_offset[128];   // piece-list index of a non-pawn man
 extern uint8_t pawn_offset[128];    // pawn-list index of a pawn
 
 extern uint8_t castle_side[2];      // 2 not castled, 0 castled queen side, 1 king side
+extern int32_t player_type[2];      // per side: 0 played by the user, 1 by the computer
 
 extern const int direction[2];      // rank step of a pawn
 extern const int first_row[2];      // a-file square of the side's first rank
@@ -144,6 +145,8 @@ inline int bb_square(int bit) { return ((bit & 7) << 4) | (bit >> 3); }
 void init_main();
 void init_board();
 void print_board();
+// Exchanges the player types of White and Black.
+void swap_sides();
 
 // Recomputes everything the move makers keep incrementally (keys, counts,
 // material, piece-square sums, pawn file counts, attack records, attacked

@@ -8,6 +8,8 @@
 #ifndef ZOLT_POSITION_FEN_H
 #define ZOLT_POSITION_FEN_H
 
+#include <cstddef>
+
 extern char fen_piece_name[2][256];   // FEN letters [colour][code]
 
 void init_fen();
@@ -25,5 +27,26 @@ bool read_fen(const char* name);
 bool standard_fen2board(const char* line);
 // Writes the current position as one standard FEN line (at least 100 characters).
 void board2standard_fen(char* buffer);
+
+// The six fields of a FEN record as typed by a user or sent by another
+// program: returns nullptr when they describe a position the engine can
+// take, otherwise the reason in plain words. Missing trailing fields may be
+// null. Checks the characters, the ranks and files, one king each, no pawn on
+// the first or last rank, and that the side not to move is not in check.
+const char* fen_problem(const char* board, const char* side, const char* castling,
+                        const char* ep, const char* halfmove, const char* fullmove);
+// A whole FEN line: the board and the side to move, then castling, en
+// passant, half-move clock and move number, which default to "- - 0 1" when
+// left out. Checked as above, then set up. False with the reason in why (if
+// not null) and the position unchanged on failure. With standard set, the
+// move number counts full moves as everywhere outside the program (the
+// program's own form counts plies plus one).
+bool setup_fen_line(const char* line, char* why, size_t why_size, bool standard = false);
+// Whether a FEN line is in the standard form, as far as its fields tell: an
+// en-passant square on the third or sixth rank (the program's own form names
+// the pawn on the fourth or fifth), castling written "KQkq" rather than
+// "QKqk", no empty rank left out of the board field; a line that shows
+// neither form is taken as standard.
+bool is_standard_fen(const char* line);
 
 #endif

@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/language.h"
-#include "control/main.h"
+#include "platform/fatal.h"
 #include "position/board.h"
 
 uint32_t* movelist = nullptr;
@@ -13,6 +12,9 @@ uint8_t* movedone = nullptr;
 int32_t* moveval = nullptr;
 char move_piece_name[256];
 uint8_t name2piece[256];
+const char piece_letter_english[] = "KQRBN";
+const char piece_letter_dutch[] = "KDTLP";
+const char* piece_letter_index[LANGUAGES] = {piece_letter_english, piece_letter_dutch};
 
 void init_move() {
     // The move arrays are allocated once; a repeated initialisation clears them.

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "position/flags.h"
+
 constexpr int MOVELIST_SIZE = 100000;   // move slots shared by all plies
 constexpr int MAX_PLY_MOVES = 512;      // upper bound of one position's pseudo-legal moves
 
@@ -46,6 +48,9 @@ extern uint32_t* movelist;          // move words of all plies
 extern uint8_t* movedone;           // one flag per movelist slot (search)
 extern int32_t* moveval;            // one ordering value per movelist slot (search)
 extern char move_piece_name[256];   // code -> ' ', 'N', 'B', 'R', 'Q', 'K'
+extern const char piece_letter_english[];           // "KQRBN": K, Q, R, B, N in piece_index order
+extern const char piece_letter_dutch[];             // "KDTLP"
+extern const char* piece_letter_index[LANGUAGES];   // the two letter sets, by language (position/flags.h)
 extern uint8_t name2piece[256];     // ' ', 'N', 'B', 'R', 'Q', 'K' -> code, others 0
 
 void init_move();

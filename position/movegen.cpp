@@ -3,7 +3,6 @@
 #include "position/board.h"
 #include "position/move.h"
 #include "position/playmove.h"
-#include "search/brute.h"
 
 // A pawn of side `by` attacks the square: read the pawns masks of the
 // neighbouring files one rank behind the square, seen from that side.
@@ -148,6 +147,8 @@ static void generate_all() {
     n += castling_moves(out + n, s, me);
     s->last_move = s->first_move + n;
 }
+
+int64_t count_movegen = 0, count_qmovegen = 0, count_in_check_movegen = 0;
 
 void movegen() {
     count_movegen++;

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// Calls of the three generators (search statistics: the search entry clears
+// them at the start of each search).
+extern int64_t count_movegen, count_qmovegen, count_in_check_movegen;
+
 void movegen();            // all pseudo-legal moves of the side to move
 void q_movegen();          // captures and promotions
 void legal_movegen();      // pseudo-legal moves minus those leaving the king attacked

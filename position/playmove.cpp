@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/rand.h"
 #include "eval/eval.h"
+#include "platform/rand.h"
 #include "position/bitboard.h"
 #include "position/board.h"
 #include "position/move.h"

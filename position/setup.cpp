@@ -1,9 +1,9 @@
 #include "position/setup.h"
 
-#include "control/main.h"
-#include "control/rand.h"
 #include "eval/phase.h"
+#include "platform/rand.h"
 #include "position/fen.h"
+#include "position/flags.h"
 #include "search/time.h"
 
 // Clocks and main-loop flags after a new game.

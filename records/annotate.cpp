@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/command.h"
-#include "control/file.h"
-#include "control/util.h"
 #include "eval/phase.h"
 #include "platform/atomic_file.h"
+#include "platform/file.h"
+#include "platform/util.h"
 #include "position/board.h"
+#include "position/flags.h"
 #include "position/move.h"
 #include "position/movegen.h"
 #include "position/playmove.h"

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/file.h"
-#include "control/main.h"
-#include "control/util.h"
 #include "platform/atomic_file.h"
+#include "platform/fatal.h"
+#include "platform/file.h"
 #include "search/brute.h"
+#include "search/hash.h"
 
 Book_Hash book_hash;
 int book_hash_size = 0;

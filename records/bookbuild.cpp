@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "control/main.h"
 #include "position/board.h"
 #include "position/move.h"
 #include "position/movegen.h"
@@ -12,6 +11,8 @@
 #include "records/pgn.h"
 #include "records/san.h"
 #include "records/snapshot.h"
+
+int game_freq = 1;
 
 static void start_table() {
   book_hash.make(book_hash_size > 0 ? book_hash_size : BOOK_DEFAULT_SIZE);

@@ -11,6 +11,8 @@
 // the finished table in memory as the program's book. The position on the
 // board is kept.
 
+extern int game_freq;              // the stdin builder takes every game_freq-th game (starts at 1)
+
 const int PGN_BOOK_PLIES = 41;     // plies counted per game of a PGN file
 const int STDIN_BOOK_PLIES = 20;   // plies counted per game of standard input
 

@@ -7,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "control/command.h"
-#include "control/main.h"
+#include "platform/fatal.h"
 #include "position/board.h"
 #include "position/move.h"
 #include "position/movegen.h"
@@ -171,27 +170,11 @@ static bool do_bookmoves(const char*) {
   return true;
 }
 
-static void set_virtual(const char* text) {
-  char value[80] = "";
-  sscanf(text, "%*s%*s%79s", value);
-  book_hash.virtual_mode = to_boolean(value);
-}
-
-void init_record_commands() {
-  add_command("pgn2tga", do_pgn2tga);
-  add_command("tgaprint", do_tgaprint);
-  add_command("load", do_load);
-  add_command("make", do_make);
-  add_command("stdin", do_stdin);
-  add_command("rebel", do_rebel);
-  add_command("ecoload", do_ecoload);
-  add_command("ecomake", do_ecomake);
-  add_command("game", do_game);
-  add_command("savegame", do_savegame);
-  add_command("annotate", do_annotate);
-  add_command("import", do_import);
-  add_command("export", do_export);
-  add_command("savebook", do_savebook);
-  add_command("bookmoves", do_bookmoves);
-  add_set_option("virtual", set_virtual);
-}
+const Record_Command record_commands[] = {
+  {"pgn2tga", do_pgn2tga},   {"tgaprint", do_tgaprint}, {"load", do_load},
+  {"make", do_make},         {"stdin", do_stdin},       {"rebel", do_rebel},
+  {"ecoload", do_ecoload},   {"ecomake", do_ecomake},   {"game", do_game},
+  {"savegame", do_savegame}, {"annotate", do_annotate}, {"import", do_import},
+  {"export", do_export},     {"savebook", do_savebook}, {"bookmoves", do_bookmoves},
+};
+const int record_command_count = sizeof record_commands / sizeof record_commands[0];

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "control/file.h"
-#include "control/util.h"
 #include "platform/atomic_file.h"
+#include "platform/file.h"
+#include "platform/util.h"
 #include "position/board.h"
 #include "records/pgn.h"
 #include "records/snapshot.h"

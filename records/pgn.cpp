@@ -10,14 +10,14 @@
 #include <cstring>
 #include <ctime>
 
-#include "control/file.h"
-#include "control/main.h"
-#include "position/board.h"
-#include "position/fen.h"
-#include "position/move.h"
-#include "position/movegen.h"
 #include "eval/tb.h"
 #include "platform/atomic_file.h"
+#include "platform/file.h"
+#include "position/board.h"
+#include "position/fen.h"
+#include "position/flags.h"
+#include "position/move.h"
+#include "position/movegen.h"
 #include "records/eco.h"
 #include "records/movetext.h"
 #include "records/pgn_tags.h"

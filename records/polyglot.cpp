@@ -6,8 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "control/file.h"
 #include "platform/atomic_file.h"
+#include "platform/file.h"
 #include "position/board.h"
 #include "position/move.h"
 #include "position/movegen.h"

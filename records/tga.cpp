@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "control/file.h"
 #include "platform/atomic_file.h"
+#include "platform/file.h"
 #include "position/move.h"
 #include "records/snapshot.h"
 

@@ -3,16 +3,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "control/command.h"
-#include "control/language.h"
-#include "control/main.h"
 #include "position/board.h"
+#include "position/flags.h"
 #include "position/move.h"
 #include "position/movegen.h"
 #include "records/eco.h"
 #include "screen/colors.h"
 #include "screen/figurine.h"
 #include "screen/help.h"
+#include "screen/language.h"
 #include "screen/piece.h"
 #include "screen/screen.h"
 #include "search/time.h"

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "control/command.h"
 #include "toolkit/button.h"
 #include "toolkit/slider.h"
 #include "toolkit/tgraphix.h"
@@ -51,7 +50,7 @@ void new_colors()
 
 // "set color SLOT R G B": a missing number leaves its value as it was; a
 // slot outside 0..6 is refused.
-static void set_color_option(const char* text)
+void set_color_line(const char* text)
 {
     int slot = -1, rgb[3] = {-1, -1, -1};
     int n = std::sscanf(text, "%*s%*s%d%d%d%d", &slot, &rgb[0], &rgb[1], &rgb[2]);
@@ -63,16 +62,6 @@ static void set_color_option(const char* text)
     for (int k = 0; k < 3 && k < n - 1; k++) colors[3 * slot + k] = component(rgb[k]);
 }
 
-static void set_colors_option(const char*)
-{
-    new_colors();
-}
-
-void init_colors()
-{
-    add_set_option("color", set_color_option);
-    add_set_option("colors", set_colors_option);
-}
 
 // colour dialog
 

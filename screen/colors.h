@@ -32,9 +32,9 @@ extern const int colors_which[USER_COLORS];   // palette index of each slot: 7 8
 void new_colors();
 // The colour dialog: seven swatches, three level bars for the selected one.
 void define_colors();
-
-// Registers the settings "set color SLOT R G B" (stores one slot) and
-// "set colors" (applies them).
-void init_colors();
+// The setting "set color SLOT R G B" from its whole line: stores one slot (a
+// missing number leaves its value, a slot outside 0..6 is refused with a
+// warning). "set colors" applies them with new_colors.
+void set_color_line(const char* line);
 
 #endif

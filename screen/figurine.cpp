@@ -1,9 +1,9 @@
 #include "screen/figurine.h"
 
-#include "control/command.h"
 #include "position/board.h"
-#include "screen/piece.h"
+#include "position/flags.h"
 #include "screen/colors.h"
+#include "screen/piece.h"
 
 Window fiwindow;
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/command.h"
-#include "control/language.h"
+#include "position/flags.h"
+#include "screen/language.h"
 #include "toolkit/button.h"
 #include "toolkit/textedit.h"
 #include "toolkit/window.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "control/main.h"
 #include "position/board.h"
+#include "position/flags.h"
 #include "position/movegen.h"
 #include "position/playmove.h"
 #include "records/pgn.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <new>
 
-#include "control/file.h"
-#include "control/main.h"
+#include "platform/fatal.h"
+#include "platform/file.h"
 #include "screen/colors.h"
 
 const int piece_size[PIECE_SIZES] = {56, 40, 28, 20};

@@ -5,12 +5,11 @@
 #include <new>
 #include <cstring>
 
-#include "control/command.h"
-#include "control/graphics.h"
-#include "control/language.h"
-#include "control/main.h"
 #include "dialogs/options.h"
+#include "platform/fatal.h"
+#include "platform/file.h"
 #include "position/board.h"
+#include "position/flags.h"
 #include "position/move.h"
 #include "position/movegen.h"
 #include "records/book.h"
@@ -18,6 +17,7 @@
 #include "screen/board.h"
 #include "screen/figurine.h"
 #include "screen/help.h"
+#include "screen/language.h"
 #include "toolkit/tgraphix.h"
 
 Window ecowindow;
@@ -35,6 +35,7 @@ Button*  button_book[MAX_BOOK_BUTTONS] = {nullptr};
 uint32_t button_book_move[MAX_BOOK_BUTTONS] = {0};
 
 // Texts table groups used here.
+static const int TEXT_LABELS = 19;   // the four labels of the left column
 static const int TEXT_BOOK = 39;
 static const int TEXT_PLAYERS = 60;
 static const int TEXT_HUMAN = 61;
@@ -43,6 +44,13 @@ static const int TEXT_HUMAN = 61;
 static const int start_colors[6][3] = {
     {255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {255, 255, 255}, {0, 0, 0}, {128, 128, 128},
 };
+
+// A file that could not be written is told in the error window as well,
+// while the graphical screen is in use.
+static void show_unwritten(const char* name, int error_number)
+{
+    if (screen_in_use) text_window_unwritten(name, error_number);
+}
 
 // The game records' windows on the screen: the fields window and the error
 // window, while the screen is in use.
@@ -58,6 +66,7 @@ void init_screen()
         for (int k = 0; k < 3; k++) colors[3 * slot + k] = start_colors[slot][k];
     new_colors();
     screen_in_use = true;
+    report_unwritten_on_screen = show_unwritten;
     pgn_hooks.fields_changed = show_our_fields;
     pgn_hooks.error_window = show_records_error;
     redraw_screen();
@@ -366,4 +375,41 @@ void plot_statwindow(int nps, int fill1, int fill2)
     statwindow.text(0, 0, buf, black);
     std::snprintf(buf, sizeof buf, "hash %d%% %d%%", fill1, fill2);
     statwindow.text(0, 1, buf, black);
+}
+
+void draw_text_on_screen()
+{
+    for (int i = 0; i < 4; i++) {
+        static const int label_y[4] = {20, 84, 132, 180};
+        TG_text(text_index[language][TEXT_LABELS + i][0], 0, label_y[i], color_text, black);
+    }
+    new_time = true;
+}
+
+int32_t mouse_grep_x = -1;
+int32_t mouse_grep_y = -1;
+
+void grep_mouse()
+{
+    TG_mouse_event_motion();
+    mouse_grep_x = TG_mouse_x();
+    mouse_grep_y = TG_mouse_y();
+}
+
+bool mouse_moved()
+{
+    if (TG_mouse_x() == mouse_grep_x && TG_mouse_y() == mouse_grep_y) return false;
+    mouse_grep_x = TG_mouse_x();
+    mouse_grep_y = TG_mouse_y();
+    return true;
+}
+
+void Beep()
+{
+    if (use_bell) TG_beep();
+}
+
+void Beep_error()
+{
+    if (use_bell) TG_beep_error();
 }

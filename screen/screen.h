@@ -65,4 +65,19 @@ void plot_bookmoves();
 // pressed, or -1.
 int  action_bookmoves();
 
+// The four labels of the left column; the clocks are then redrawn in full.
+void draw_text_on_screen();
+
+// The pointer position remembered after the computer's move (its accents
+// go when the pointer moves away).
+extern int32_t mouse_grep_x;
+extern int32_t mouse_grep_y;
+void grep_mouse();             // remembers the pointer position
+bool mouse_moved();            // the pointer left the remembered position (remembers the new one)
+
+// The two beeps of the program (a move, a refused action), sounded only
+// while the option "bell" is on.
+void Beep();
+void Beep_error();
+
 #endif

@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
-#include "control/command.h"
-#include "control/main.h"
-#include "dialogs/options.h"
 #include "eval/pawns.h"
 #include "position/board.h"
+#include "position/flags.h"
 #include "position/move.h"
 #include "screen/screen.h"
 #include "search/brute.h"
@@ -136,8 +134,6 @@ static bool poll_devices(bool interruptible)
     return stop;
 }
 
-static void escape_to_human(bool s) { switch_to_human(s); }
-
 void init_thinking()
 {
     Search_Observer screen;
@@ -146,6 +142,6 @@ void init_thinking()
     screen.report = show_readout;
     screen.book_move = show_book_move;
     screen.end = end_thinking;
-    screen.escape = escape_to_human;
+    screen.escape = search_observer.escape;   // the menus' own (init_menu)
     search_observer = screen;
 }

@@ -15,8 +15,9 @@ extern bool pointer_on_menu_band;
 // The pointer came onto the menu bar and stopped the last search.
 extern bool stopped_for_menu;
 
-// Puts the screen's observer into the search; Escape hands the computer's
-// side to the human (switch_to_human).
+// Puts the screen's observer into the search. It keeps the Escape action the
+// record holds: the menus put theirs in (init_menu), which hands the
+// computer's side to the human.
 void init_thinking();
 
 #endif

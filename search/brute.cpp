@@ -4,9 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/command.h"
-#include "control/main.h"
-#include "control/rand.h"
+#include "position/flags.h"
+#include "platform/rand.h"
 #include "eval/eval.h"
 #include "eval/pawns.h"
 #include "eval/phase.h"
@@ -42,10 +41,6 @@ double   time_search = 0;
 bool     we_will_resign = false;
 
 uint32_t (*book_weight)(int slot) = [](int) -> uint32_t { return 0; };
-
-int64_t count_movegen, count_qmovegen, count_in_check_movegen;
-int64_t count_fnodes, count_lnodes, count_qnodes, count_eval;
-int64_t count_fail_low, count_fail_high;
 
 std::FILE* search_output() { return run_mode == MODE_UCI ? stderr : stdout; }
 

@@ -28,12 +28,6 @@ extern int      bf_answer_depth;  // iteration at that moment
 extern double   time_search;      // seconds the last search took
 extern bool     we_will_resign;   // the computer wants to resign
 
-// Search statistics, cleared at the start of each search. 64 bits wide so that
-// long analyses cannot overflow them.
-extern int64_t count_movegen, count_qmovegen, count_in_check_movegen;
-extern int64_t count_fnodes, count_lnodes, count_qnodes, count_eval;
-extern int64_t count_fail_low, count_fail_high;
-
 // The weight of the root move in movelist slot `slot` in the book phase: the
 // opening book's count of the position it leads to, 0 when it is not in the
 // book. The book puts its lookup in when it is initialised; without it every

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
-#include "control/command.h"
 #include "position/board.h"
+#include "position/flags.h"
 #include "position/move.h"
 #include "search/brute.h"
 #include "search/minimax.h"
 #include "search/trans.h"
+
+int64_t count_fail_low = 0, count_fail_high = 0;
 
 int (*driver_search)(int depth, int alpha, int beta, unsigned char& bound, bool allow_null) = minimax;
 

@@ -3,8 +3,13 @@
 
 // The window drivers between the root and minimax. Values are from the point of
 // view of the side to move after the root move; `bound` receives a bound flag
-// (search/trans.h). All but after_search and ab return 0 once stop_thinking is
+// (search/score.h). All but after_search and ab return 0 once stop_thinking is
 // set.
+
+#include <cstdint>
+
+// Windows that failed low and high (search statistics, see search/minimax.h).
+extern int64_t count_fail_low, count_fail_high;
 
 // The search the drivers call: minimax, unless a test installs its own to
 // watch the windows.

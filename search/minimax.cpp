@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "control/command.h"
-#include "control/main.h"
+#include "position/flags.h"
+#include "platform/fatal.h"
 #include "eval/eval.h"
 #include "eval/phase.h"
 #include "eval/tb.h"
@@ -26,6 +26,7 @@ uint32_t    (*pv)[MAX_AD] = nullptr;
 uint32_t    (*pvis)[MAX_AD][MAX_AD] = nullptr;
 uint32_t    (*killer)[2] = nullptr;
 unsigned char dummy_bound = 0;
+int64_t       count_fnodes = 0, count_lnodes = 0, count_qnodes = 0;
 
 void init_minimax()
 {

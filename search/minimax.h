@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "search/score.h"
+
 // Sizes of the per-root-move line tables: room for every legal move of any
 // chess position, and for lines of up to MAX_AD plies below the root.
 const int MAX_ROOT = 256;
@@ -12,12 +14,6 @@ const int MAX_KILLER_AD = MAX_AD + 64;
 
 const uint32_t NO_MOVE = 0xFFFFFFFFu; // ends a line, marks an empty killer slot
 
-// Special scores (a pawn is 1000, from the side to move's point of view).
-const int INFINITE_SCORE = 2000000;  // window limits and the starting best score
-const int MATE_SCORE     = 999999;   // mated at the root; ad - 999999 when mated ad plies below
-const int ILLEGAL_SCORE  = -999999;  // a move that left the mover's king attacked
-const int NO_STATIC_EVAL = 1999998;  // empty static_eval slot of a table entry
-
 extern int           ad;          // plies between the current position and the search root
 extern int           cm;          // root index of the move whose subtree is searched
 extern bool          in_pv;       // still walking down the previous iteration's main line
@@ -25,6 +21,13 @@ extern uint32_t    (*pv)[MAX_AD];            // pv[c][d]: last completed line of
 extern uint32_t    (*pvis)[MAX_AD][MAX_AD];  // pvis[c][d][d..]: best line found from distance d
 extern uint32_t    (*killer)[2];             // killer[d]: best and previous best move at distance d
 extern unsigned char dummy_bound; // receives the bound of the pre-search probes
+
+// Nodes searched: full-width (minimax), at the horizon and below it (q_search).
+// Like every counter of the search statistics (position/movegen.h, eval/eval.h,
+// search/driver.h, eval/tb.h) it lives with the code that counts, is 64 bits
+// wide so that long analyses cannot overflow it, and is cleared by the
+// search entry at the start of each search.
+extern int64_t count_fnodes, count_lnodes, count_qnodes;
 
 void init_minimax();
 

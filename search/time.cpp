@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "position/board.h"
+#include "position/flags.h"
 
 int32_t time_program_start = 0;
 int32_t time_init = 60;
@@ -13,7 +14,6 @@ int32_t time_allowed = 2;
 int32_t time_start = 0;
 int32_t time_thinking = 0;
 int32_t time_left[2] = {0, 0};
-bool use_clock = false;
 
 // The clock is read as whole seconds and milliseconds within the second; the
 // start-up second is the origin, so Time() in the first second is 0..999.

@@ -14,7 +14,6 @@ extern int32_t time_allowed;        // seconds for the current move (2)
 extern int32_t time_start;          // Time() when the side to move began, or the search began
 extern int32_t time_thinking;       // milliseconds of the last search or move
 extern int32_t time_left[2];        // milliseconds left per side; may become negative
-extern bool    use_clock;           // the game is played on a clock
 
 void init_time();
 int  Time();                        // milliseconds since start-up

@@ -7,10 +7,10 @@
 #include <deque>
 #include <string>
 
-#include "control/file.h"
-#include "control/main.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/fatal.h"
+#include "platform/file.h"
 #include "platform/png_io.h"
 
 int black = 0, white = 1, grey = 2;
@@ -98,6 +98,7 @@ void TG_begin() {
         Exit(message, 1);
     }
     is_open = true;
+    exit_close_screen = TG_end;   // a fatal exit closes the screen and keeps its last picture
     TG_quit_requested = false;
     TG_sticky_key_flag = TG_sticky_key_set = false;
     TG_sticky_key_val = 0;

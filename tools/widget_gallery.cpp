@@ -17,7 +17,6 @@
 #include <string>
 
 #include "control/command.h"
-#include "control/language.h"
 #include "control/main.h"
 #include "platform/display.h"
 #include "platform/headless.h"
@@ -25,6 +24,7 @@
 #include "screen/colors.h"
 #include "screen/figurine.h"
 #include "screen/help.h"
+#include "screen/language.h"
 #include "screen/piece.h"
 #include "toolkit/button.h"
 #include "toolkit/checkbox.h"

@@ -6,9 +6,9 @@
 
 #include "control/command.h"
 #include "control/console.h"
-#include "control/language.h"
+#include "screen/language.h"
 #include "control/main.h"
-#include "control/rand.h"
+#include "platform/rand.h"
 #include "eval/pawns.h"
 #include "eval/tb.h"
 #include "platform/clock.h"

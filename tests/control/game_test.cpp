@@ -3,7 +3,7 @@
 
 #include "control/command.h"
 #include "control/graphics.h"
-#include "control/language.h"
+#include "screen/language.h"
 #include "dialogs/options.h"
 #include "platform/png_io.h"
 #include "position/board.h"

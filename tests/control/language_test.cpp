@@ -1,4 +1,5 @@
-#include "control/language.h"
+#include "position/move.h"
+#include "screen/language.h"
 
 #include <gtest/gtest.h>
 

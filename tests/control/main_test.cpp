@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include "control/main.h"
+#include "platform/fatal.h"
 #include "platform/clock.h"
 #include "position/board.h"
+#include "position/flags.h"
 #include "search/time.h"
 
 TEST(ExitDeathTest, EmptyMessageEndsAtOnceWithoutKeyPrompt) {

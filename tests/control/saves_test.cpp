@@ -6,7 +6,7 @@
 
 #include "control/command.h"
 #include "control/graphics.h"
-#include "control/language.h"
+#include "screen/language.h"
 #include "platform/atomic_file.h"
 #include "platform/png_io.h"
 #include "position/board.h"

@@ -7,9 +7,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "control/file.h"
-#include "control/rand.h"
-#include "control/util.h"
+#include "platform/file.h"
+#include "platform/rand.h"
+#include "platform/util.h"
+#include "search/hash.h"
 #include "tests/support/scratch_dir.h"
 
 TEST(Primes, StrictBoundAcceptsSomeSquaresAndProducts) {

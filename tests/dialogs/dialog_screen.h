@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "control/language.h"
+#include "screen/language.h"
 #include "control/main.h"
 #include "platform/headless.h"
 #include "position/movegen.h"

@@ -2,7 +2,7 @@
 
 #include "control/command.h"
 #include "control/graphics.h"
-#include "control/language.h"
+#include "screen/language.h"
 #include "control/main.h"
 #include "dialogs/options.h"
 #include "position/board.h"

@@ -15,6 +15,7 @@
 #include "control/main.h"
 #include "eval/tb.h"
 #include "position/board.h"
+#include "position/fen.h"
 #include "position/move.h"
 #include "position/movegen.h"
 #include "position/playmove.h"

@@ -19,7 +19,7 @@
 #include <set>
 
 #include "control/command.h"
-#include "control/file.h"
+#include "platform/file.h"
 #include "control/graphics.h"
 #include "platform/atomic_file.h"
 #include "records/annotate.h"

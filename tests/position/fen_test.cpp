@@ -2,6 +2,7 @@
 #include <string>
 
 #include "eval/phase.h"
+#include "position/flags.h"
 #include "position/setup.h"
 #include "tests/position/helpers.h"
 

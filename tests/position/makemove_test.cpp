@@ -1,7 +1,7 @@
 #include <cstring>
 #include <random>
 
-#include "control/rand.h"
+#include "platform/rand.h"
 #include "tests/position/helpers.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "control/language.h"
+#include "screen/language.h"
 #include "tests/position/helpers.h"
 
 static std::string parsed(const char* move_text) {

@@ -1,6 +1,6 @@
 // The header-field dialog, driven by keys in the headless screen.
 #include "tests/support/headless_screen.h"
-#include "control/language.h"
+#include "screen/language.h"
 #include "platform/keys.h"
 #include "dialogs/fields_dialog.h"
 #include "records/pgn.h"

@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "position/fen.h"
+#include "position/flags.h"
 #include "records/san.h"
 #include "screen/navigation.h"
 #include "search/time.h"

@@ -10,7 +10,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/shots.h"
 #include "control/command.h"
-#include "control/language.h"
+#include "screen/language.h"
 #include "platform/png_io.h"
 #include "screen/help.h"
 #include "toolkit/window.h"

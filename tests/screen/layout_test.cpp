@@ -1,5 +1,5 @@
 #include "tests/screen/board_screen.h"
-#include "control/language.h"
+#include "screen/language.h"
 #include "records/book.h"
 #include "records/eco.h"
 #include "tests/support/scratch_dir.h"

@@ -1,5 +1,5 @@
-#ifndef ZOLT_CONTROL_FILE_H
-#define ZOLT_CONTROL_FILE_H
+#ifndef ZOLT_PLATFORM_FILE_H
+#define ZOLT_PLATFORM_FILE_H
 
 #include <cstddef>
 #include <cstdio>
@@ -21,9 +21,11 @@ bool        fexist(const char* name);
 
 // Tells that a file could not be written, and why (an errno value, 0 when
 // not known): "warning: file NAME could not be written (REASON); it is left
-// as it was" on standard output and, while the graphical screen is up, in
-// the error window.
+// as it was" on standard output, then through report_unwritten_on_screen,
+// which the screen installs when it is built (the error window while the
+// graphical screen is up).
 void        report_unwritten(const char* name, int error_number);
+extern void (*report_unwritten_on_screen)(const char* name, int error_number);
 
 // Each list holds at most this many names, then a null pointer.
 const int DIRECTORY_LIMIT = 1000;

@@ -1,4 +1,4 @@
-#include "control/rand.h"
+#include "platform/rand.h"
 
 static const int32_t M1 = 259200, IA1 = 7141, IC1 = 54773;
 static const int32_t M2 = 134456, IA2 = 8121, IC2 = 28411;

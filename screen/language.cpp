@@ -2,15 +2,13 @@
 // group is its strings, a null pointer and the separator "@", and a second
 // separator ends the table. Groups that no screen uses hold one empty string,
 // so that the numbering of the groups after them stays put.
-#include "control/language.h"
+#include "screen/language.h"
 
 #include <cstring>
 
 static const char sep[] = "@";
 
 const char* const TEXT_SEPARATOR = sep;
-
-int language = 0;
 
 const char* text_english[TEXT_TABLE_SIZE] = {
     // 0: menu bar titles
@@ -342,10 +340,6 @@ const char* text_dutch[TEXT_TABLE_SIZE] = {
 const char** text[LANGUAGES] = {text_english, text_dutch};
 
 const char** text_index[LANGUAGES][TEXT_GROUPS];
-
-const char piece_letter_english[] = "KQRBN";
-const char piece_letter_dutch[] = "KDTLP";
-const char* piece_letter_index[LANGUAGES] = {piece_letter_english, piece_letter_dutch};
 
 static bool is_separator(const char* s) { return s != nullptr && std::strcmp(s, sep) == 0; }
 

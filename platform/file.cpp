@@ -1,4 +1,4 @@
-#include "control/file.h"
+#include "platform/file.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "screen/help.h"
-#include "screen/screen.h"
 
 static char* ff_dir[DIRECTORY_LIMIT];
 static char* ff_file[DIRECTORY_LIMIT];
@@ -41,11 +39,13 @@ bool fexist(const char* name) {
     return true;
 }
 
+void (*report_unwritten_on_screen)(const char* name, int error_number) = nullptr;
+
 void report_unwritten(const char* name, int error_number) {
     printf("warning: file %s could not be written (%s); it is left as it was \n", name,
            error_number ? strerror(error_number) : "write error");
     fflush(stdout);
-    if (screen_in_use) text_window_unwritten(name, error_number);
+    if (report_unwritten_on_screen) report_unwritten_on_screen(name, error_number);
 }
 
 static bool by_strcmp(const char* a, const char* b) { return std::strcmp(a, b) < 0; }

@@ -1,34 +1,10 @@
-#include "control/util.h"
+#include "platform/util.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "control/main.h"
-
-bool passes_prime_test(int32_t c) {
-    int32_t bound = static_cast<int32_t>(std::sqrt(static_cast<double>(c)));
-    for (int32_t d = 3; d < bound; d += 2)
-        if (c % d == 0) return false;
-    return true;
-}
-
-static int32_t search_down(int32_t c) {
-    while (c > 1 && !passes_prime_test(c)) c -= 2;
-    return c;
-}
-
-int32_t prime_le(int32_t n) {
-    int32_t c = n - 1;
-    if (c % 2 == 0) c--;
-    return search_down(c);
-}
-
-int32_t prime_le_eq(int32_t n) {
-    int32_t c = (n % 2 != 0) ? n : n - 1;
-    return search_down(c);
-}
+#include "platform/fatal.h"
 
 char* strskip(char* text, const char* pattern) {
     char* p = std::strstr(text, pattern);

@@ -1,5 +1,5 @@
-#ifndef ZOLT_CONTROL_RAND_H
-#define ZOLT_CONTROL_RAND_H
+#ifndef ZOLT_PLATFORM_RAND_H
+#define ZOLT_PLATFORM_RAND_H
 
 #include <cstdint>
 

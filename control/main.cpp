@@ -32,6 +32,7 @@
 #include "screen/piece.h"
 #include "screen/thinking.h"
 #include "search/minimax.h"
+#include "search/selective.h"
 #include "search/time.h"
 #include "search/trans.h"
 #include "toolkit/tgraphix.h"
@@ -119,6 +120,7 @@ void init_all() {
     init_eval();
     init_book();
     init_minimax();
+    init_selective();
     init_time();
     init_winfun();
     init_thinking();

@@ -406,6 +406,8 @@ static void setoption(const char* line)
         set_tablebase_dir(value);
     } else if (key == "nullmove") {
         use_null = lv == "true";
+    } else if (key == "selective") {
+        use_selective = lv == "true";
     } else if (key == "clear hash") {
         if (trans_hash.allocated) trans_hash.clear();
         if (pawn_hash.allocated) pawn_hash.clear();
@@ -854,6 +856,7 @@ static void command_uci()
          MAX_MOVE_OVERHEAD);
     send("option name TablebaseDir type string default %s", tablebase_dir[0] ? tablebase_dir : "<empty>");
     send("option name NullMove type check default %s", use_null ? "true" : "false");
+    send("option name Selective type check default %s", use_selective ? "true" : "false");
     send("option name Clear Hash type button");
     send("uciok");
 }
@@ -903,6 +906,8 @@ static void uci_settings()
         // the null move is one of the program's options; in matches it is worth
         // a good deal of strength, so the protocol mode plays with it
         "set null on",
+        // the selective search plays far stronger than the full-width one
+        "set selective on",
     };
     for (const char* l : lines) do_command(l);
     set_hash(hash_mb);

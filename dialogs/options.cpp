@@ -202,6 +202,7 @@ const Option option_table[] = {
     {"figurines",        &use_figurines,       B_OPTIONS, 3,              NO_SUB, figurines_effect,   SET_ON,    true},
     {"click_menu",       &use_click_menu,      B_OPTIONS, 12,             NO_SUB, nullptr,            SET_OFF,   true},
     {"online_help",      &use_online_help,     B_HELP,    0,              NO_SUB, online_help_effect, NO_PRESET, true},
+    {"selective",        &use_selective,       NO_BLOCK,  0,              NO_SUB, nullptr,            SET_OFF,   true},
     {"revert",           &use_revert,          B_OPTIONS, 1,              NO_SUB, revert_effect,      NO_PRESET, false},
     {nullptr,            &use_large,           B_OPTIONS, 10,             NO_SUB, large_effect,       NO_PRESET, false},
     // switches of the engine, set by commands only

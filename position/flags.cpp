@@ -26,6 +26,7 @@ bool use_click_menu      = false;
 bool use_online_help     = false;
 bool use_resign          = false;
 bool use_large           = false;
+bool use_selective       = false;
 
 bool debug[10];
 

@@ -33,6 +33,7 @@ extern bool use_click_menu;      // menus open on a click instead of on hover
 extern bool use_online_help;     // one-line help under the pointer
 extern bool use_resign;          // the computer may resign
 extern bool use_large;           // the large-board view
+extern bool use_selective;       // the selective search (search/selective.h) instead of the full-width one
 
 extern bool debug[10];           // developer debug switches, "set debug N on"
 

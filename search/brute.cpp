@@ -16,6 +16,7 @@
 #include "position/playmove.h"
 #include "search/driver.h"
 #include "search/observer.h"
+#include "search/selective.h"
 #include "search/time.h"
 #include "search/trans.h"
 
@@ -222,6 +223,7 @@ static void root_search(int& index, uint32_t preferred)
         dep[i] = 0;
     }
     for (int d = 0; d < MAX_KILLER_AD; d++) killer[d][0] = killer[d][1] = NO_MOVE;
+    if (use_selective) selective_new_search();
     sort_root_moves(n);
     idepth = 0;
     last_noted = -1;

@@ -7,11 +7,20 @@
 #include "position/move.h"
 #include "search/brute.h"
 #include "search/minimax.h"
+#include "search/selective.h"
 #include "search/trans.h"
 
 int64_t count_fail_low = 0, count_fail_high = 0;
 
 int (*driver_search)(int depth, int alpha, int beta, unsigned char& bound, bool allow_null) = minimax;
+
+// The node search of the drivers: the selective mode puts its search in place
+// of the full-width one (a search a test installed stays).
+static inline int node_search(int depth, int alpha, int beta, unsigned char& b, bool allow_null)
+{
+    if (use_selective && driver_search == minimax) return selective_search(depth, alpha, beta, b, allow_null);
+    return driver_search(depth, alpha, beta, b, allow_null);
+}
 
 // With the first debug switch on, each fail of a driver is printed with the
 // root move being searched and the window.
@@ -30,7 +39,7 @@ int exact_search(int depth, int guess, unsigned char& result_bound)
     bool research_after_high = true, research_after_low = true;
     for (;;) {
         in_pv = true;
-        const int v = driver_search(depth, lo, hi, result_bound, true);
+        const int v = node_search(depth, lo, hi, result_bound, true);
         if (stop_thinking) return 0;
         if (v > lo && v < hi) return v;
         if (v <= lo) {
@@ -54,7 +63,7 @@ int lower_bound_search_window(int depth, int b, unsigned char& result_bound)
     int lo = b - 1, hi = b + 1, n = 0;
     for (;;) {
         in_pv = true;
-        const int v = driver_search(depth, lo, hi, result_bound, true);
+        const int v = node_search(depth, lo, hi, result_bound, true);
         if (stop_thinking) return 0;
         if (v > lo) {
             if (v >= hi) result_bound = LOWER_BOUND;
@@ -74,7 +83,7 @@ int lower_bound_search_window(int depth, int b, unsigned char& result_bound)
 int after_search(int depth, int a, int b, unsigned char& result_bound)
 {
     in_pv = true;
-    const int v = driver_search(depth, a, b + 1, result_bound, true);
+    const int v = node_search(depth, a, b + 1, result_bound, true);
     if (v >= b + 1) {
         result_bound = LOWER_BOUND;
     } else {
@@ -86,5 +95,5 @@ int after_search(int depth, int a, int b, unsigned char& result_bound)
 
 int ab(int depth, int b, unsigned char& result_bound)
 {
-    return driver_search(depth, b - 1, INFINITE_SCORE, result_bound, true);
+    return node_search(depth, b - 1, INFINITE_SCORE, result_bound, true);
 }

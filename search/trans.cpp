@@ -77,3 +77,55 @@ void write_trans(char*& entry, const uint32_t* key, int value, int value2, short
     e[T_STAMP] = (char)t.timestamp;
     t.timestamp_count[t.timestamp]++;
 }
+
+bool read_trans_bucket(char*& entry, const uint32_t* key, int& value, short& depth, uint32_t& move,
+                       unsigned char& bound, int& static_eval)
+{
+    Trans_Hash& t = trans_hash;
+    entry = nullptr;
+    if (!t.allocated) return false;
+    t.reads++;
+    uint32_t j = fast_mod(key[0] + key[1], t.first_magic, t.first_modulus);
+    char* victim = nullptr;
+    int victim_worth = 0;
+    for (int i = 0; i < TRANS_BUCKET; i++) {
+        t.read_steps++;
+        char* e = t.table + (size_t)j * TRANS_ENTRY_SIZE;
+        if (++j == t.size) j = 0;
+        const uint32_t k0 = hash_get32(e + T_KEY0), k1 = hash_get32(e + T_KEY1);
+        if ((k0 | k1) == 0) {
+            if (victim == nullptr || victim_worth >= 0) {
+                victim = e;
+                victim_worth = -1;
+            }
+            continue;
+        }
+        const unsigned char stamp = (unsigned char)e[T_STAMP];
+        if (k0 == key[0] && k1 == key[1]) {
+            t.hits++;
+            entry = e;
+            value = (int)hash_get32(e + T_VALUE);
+            int16_t d;
+            std::memcpy(&d, e + T_DEPTH, 2);
+            depth = d;
+            bound = (unsigned char)e[T_BOUND];
+            move = hash_get32(e + T_MOVE);
+            static_eval = (int)hash_get32(e + T_STATIC);
+            if (stamp != t.timestamp) {
+                t.timestamp_count[stamp & 15]--;
+                e[T_STAMP] = (char)t.timestamp;
+                t.timestamp_count[t.timestamp]++;
+            }
+            return true;
+        }
+        int16_t d;
+        std::memcpy(&d, e + T_DEPTH, 2);
+        const int worth = (stamp == t.timestamp ? 1 << 16 : 0) + d + 1024;
+        if (victim == nullptr || worth < victim_worth) {
+            victim = e;
+            victim_worth = worth;
+        }
+    }
+    entry = victim;
+    return false;
+}

@@ -39,6 +39,17 @@ __attribute__((always_inline)) inline void prefetch_trans(uint32_t k0, uint32_t 
                                TRANS_ENTRY_SIZE);
 }
 
+// The selective search's table: a position lives in one of the TRANS_BUCKET
+// entries from its first probe on (with wrap-around). A new position takes an
+// empty entry of the bucket, else the one least worth keeping: entries of
+// earlier searches before those of this one, shallower before deeper. So the
+// table never refuses a position, and it keeps the deeper or the newer work.
+// read_trans_bucket hands out the key's entry (true) or the one a new entry
+// would replace; write_trans then stores into either.
+const int TRANS_BUCKET = 4;
+bool read_trans_bucket(char*& entry, const uint32_t* key, int& value, short& depth, uint32_t& move,
+                       unsigned char& bound, int& static_eval);
+
 bool read_trans(char*& entry, const uint32_t* key, int& value, int& value2, short& depth,
                 uint32_t& move, unsigned char& bound, int& static_eval);
 void write_trans(char*& entry, const uint32_t* key, int value, int value2, short depth,

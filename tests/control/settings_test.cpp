@@ -40,8 +40,9 @@ const Flag_Case saved_flags[] = {
 
 TEST_F(Settings, DefaultsSetTheDocumentedOptions) {
     use_bell = use_smart = use_drag = false;
-    use_accent_to = true;
+    use_accent_to = use_selective = true;
     default_settings();
+    EXPECT_FALSE(use_selective);
     EXPECT_TRUE(use_bell);
     EXPECT_TRUE(use_accent_computer);
     EXPECT_TRUE(use_accent_from);
@@ -85,7 +86,7 @@ TEST_F(Settings, SavedFileHasTheFixedLayout) {
         "set tablebase off ", "set accent_computer on ", "set accent_from on ",
         "set accent_to off ", "set smart on ", "set drag on ", "set resign on ",
         "set animation on ", "set figurines on ", "set click_menu off ",
-        "set online_help off ", "set t_init 300 ", "set t_inc 5 ",
+        "set online_help off ", "set selective off ", "set t_init 300 ", "set t_inc 5 ",
         "set color 0 226 226 206 ", "set color 1 23 17 66 ", "set color 2 212 255 255 ",
         "set color 3 162 154 136 ", "set color 4 0 0 235 ", "set color 5 197 119 116 ",
         "set color 6 0 255 0 "};
@@ -98,6 +99,8 @@ TEST_F(Settings, EverySavedOptionSurvivesSavingAndLoading) {
     default_settings();
     // every flag the opposite of its default, Dutch, another time control
     for (const Flag_Case& c : saved_flags) *c.flag = !*c.flag;
+    // the search mode, a switch without a menu item
+    use_selective = true;
     set_language(1);
     time_init = 600;
     time_inc = 12;
@@ -117,6 +120,7 @@ TEST_F(Settings, EverySavedOptionSurvivesSavingAndLoading) {
         // the check mark shows the flag
         EXPECT_EQ((*saved_flags[i].block)->checked[saved_flags[i].item], saved[i]) << saved_flags[i].name;
     }
+    EXPECT_TRUE(use_selective);
     EXPECT_EQ(time_init, 600);
     EXPECT_EQ(time_inc, 12);
     EXPECT_EQ(language, 1);

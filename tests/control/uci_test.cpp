@@ -270,6 +270,10 @@ TEST_F(Uci, Options)
     EXPECT_NE(replies().find("info string no tablebases"), std::string::npos);
     EXPECT_FALSE(use_tablebase);
     uci_command("setoption name Ponder value true");
+    uci_command("setoption name Selective value true");
+    EXPECT_TRUE(use_selective);
+    uci_command("setoption name Selective value false");
+    EXPECT_FALSE(use_selective);
     uci_command("setoption name NoSuchThing value 3");
     EXPECT_NE(replies().find("info string unknown option NoSuchThing"), std::string::npos);
     uci_command("frobnicate");

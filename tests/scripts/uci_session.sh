@@ -58,6 +58,9 @@ if lines[0] != "id name Zolt":
 for option in ("Hash", "Ponder", "OwnBook", "BookFile", "TablebaseDir"):
     if not any(l.startswith("option name " + option + " ") for l in lines):
         fail("option " + option + " missing")
+# the protocol mode plays with the selective search
+if "option name Selective type check default true" not in lines:
+    fail("option Selective missing or not on by default")
 send("setoption name Hash value 8")
 send("isready")
 expect("readyok", 5)

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "eval/pawns.h"
+#include "search/minimax.h"
 #include "search/trans.h"
 
 namespace {
@@ -384,6 +385,57 @@ TEST(HashProbe, MakeReplacesAHeldTable)
     EXPECT_EQ(t.size, 37u);
     EXPECT_TRUE(t.allocated);
     t.del();
+}
+
+// The selective search's table: four entries from the key's first slot; a new
+// position takes an empty one, else the entry of an earlier search, else the
+// shallowest; the key's own entry is found wherever it stands in the bucket.
+TEST(TransHash, BucketKeepsTheDeeperAndTheNewerEntry)
+{
+    trans_hash.make(101);
+    const uint32_t h = 50;
+    auto probe = [](const uint32_t key[2], char*& entry, short& depth) {
+        int v = 0, se = 0;
+        uint32_t m = 0;
+        unsigned char b = 0;
+        return read_trans_bucket(entry, key, v, depth, m, b, se);
+    };
+    uint32_t keys[6][2];
+    for (uint32_t i = 0; i < 6; i++) key_with_sum(keys[i], h, 1000 + i);
+    const short depths[4] = {80, 48, 112, 144};
+    char* slots[4];
+    for (int i = 0; i < 4; i++) {
+        char* e = nullptr;
+        short d = 0;
+        ASSERT_FALSE(probe(keys[i], e, d));
+        ASSERT_NE(e, nullptr);
+        // an empty entry first, each a new one
+        for (int k = 0; k < i; k++) EXPECT_NE(e, slots[k]) << i;
+        slots[i] = e;
+        write_trans(e, keys[i], 7, 7, depths[i], NO_MOVE, EXACT, NO_STATIC_EVAL);
+    }
+    for (int i = 0; i < 4; i++) {
+        char* e = nullptr;
+        short d = 0;
+        ASSERT_TRUE(probe(keys[i], e, d)) << i;
+        EXPECT_EQ(e, slots[i]);
+        EXPECT_EQ(d, depths[i]);
+    }
+    // a full bucket of this search: the shallowest entry goes
+    char* e = nullptr;
+    short d = 0;
+    EXPECT_FALSE(probe(keys[4], e, d));
+    EXPECT_EQ(e, slots[1]);
+    write_trans(e, keys[4], 7, 7, 16, NO_MOVE, EXACT, NO_STATIC_EVAL);
+    EXPECT_FALSE(probe(keys[1], e, d));
+
+    // the next search has read all but the deepest entry: that one, of the
+    // earlier search, goes before the shallower entries of this one
+    trans_hash.inc_timestamp();
+    for (int i : {0, 2, 4}) ASSERT_TRUE(probe(keys[i], e, d)) << i;
+    EXPECT_FALSE(probe(keys[5], e, d));
+    EXPECT_EQ(e, slots[3]);
+    trans_hash.del();
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ static inline void poll()
     if (search_observer.poll(allow_stop_thinking)) stop_thinking = true;
 }
 
+void poll_search() { poll(); }
+
 // ---------------------------------------------------------------------------
 // Table probes.
 

@@ -42,6 +42,11 @@ int minimax(int depth, int alpha, int beta, unsigned char& bound, bool allow_nul
 // The capture search below the horizon; `first` at the horizon itself.
 int q_search(int alpha, int beta, bool first);
 
+// The poll of a node, for the other searches of the program: the first
+// iteration stops only at the clock's brake; later ones every 1001 nodes at
+// the clock or at the observer's word. Sets stop_thinking.
+void poll_search();
+
 // Extension of a move in sixteenths of a ply: the node's in-check extension
 // (0, 8 in check, 16 in check with a single move), 14 for a check, 8 for a
 // recapture, 16 for a pawn reaching its seventh rank.

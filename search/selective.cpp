@@ -36,16 +36,9 @@ void init_selective()
 
 void selective_new_search() { age_move_order(); }
 
-// Polling, as in the full-width search: every 1001 nodes from the second
-// iteration on, the clock and the observer may stop the search.
-static inline void poll()
-{
-    if (idepth <= 0) return;
-    if (++clock_nodes < 1001) return;
-    clock_nodes = 0;
-    if (allow_stop_thinking && !pondering && out_of_time()) stop_thinking = true;
-    if (search_observer.poll(allow_stop_thinking)) stop_thinking = true;
-}
+// Polling, as in the full-width search (the clock's brake in the first
+// iteration, the clock and the observer later).
+static inline void poll() { poll_search(); }
 
 // ---------------------------------------------------------------------------
 // The table. Mate values are kept counted from the position itself.

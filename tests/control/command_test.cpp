@@ -200,7 +200,8 @@ TEST_F(Command, FlagsAreStored)
                           {"pawn_hash", &use_pawn_hash}, {"null", &use_null},
                           {"extensions", &use_extensions}, {"recap", &use_recap},
                           {"double", &use_double}, {"ponder", &use_ponder},
-                          {"brain", &use_brain},   {"clock", &use_clock}};
+                          {"brain", &use_brain},   {"clock", &use_clock},
+                          {"selective", &use_selective}};
     for (const Case& c : cases) {
         std::string on = std::string("set ") + c.name + " on";
         std::string off = std::string("set ") + c.name + " off";

@@ -115,7 +115,9 @@ TEST_F(Selective, FindsTheTacticsAndShowsLegalLines)
         search_observer = Search_Observer();
         ASSERT_GE(index, stp->first_move) << t.fen;
         const int value = val[index - stp->first_move];
-        if (t.move[0]) EXPECT_EQ(uci_text(movelist[index]), t.move) << t.fen;
+        if (t.move[0]) {
+            EXPECT_EQ(uci_text(movelist[index]), t.move) << t.fen;
+        }
         EXPECT_GE(value, t.at_least) << t.fen;
         EXPECT_LE(value, t.at_most) << t.fen;
         EXPECT_TRUE(illegal_lines.empty()) << t.fen << ": " << illegal_lines.front();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "eval/eval.h"
 #include "position/board.h"
 #include "position/move.h"
 #include "position/movegen.h"
@@ -84,6 +85,14 @@ static inline int capture_order(uint32_t m)
     return v + piece_index[move_piece(m)];
 }
 
+static inline bool takes_at_least_its_worth(uint32_t m)
+{
+    if (move_promotion(m) != 0) return false;
+    const int victim = move_captured(m) ? move_captured(m) : PAWN;
+    const int taker = move_piece(m);
+    return taker != KING && piece_val[victim] >= piece_val[taker];
+}
+
 void Selective_Picker::start(uint32_t hash_move, bool captures_only)
 {
     if (stp->in_check) in_check_movegen();
@@ -123,8 +132,10 @@ uint32_t Selective_Picker::next()
         exchange = 0;
         if (v >= HASH_BAND) stage = 1;
         else if (v >= CAPTURE_BAND) {
-            // a capture that loses material goes to the end
-            exchange = see(m);
+            // a capture that loses material goes to the end; one that takes a
+            // man worth at least the taker cannot lose (it gains the difference
+            // even when taken back)
+            exchange = takes_at_least_its_worth(m) ? 0 : see(m);
             if (exchange < 0) {
                 moveval[best] = LOSING_BAND + capture_order(m);
                 continue;

@@ -45,13 +45,14 @@ uint32_t counter_of_previous();
 //   3. the killers and the counter move,
 //   4. the other quiet moves by history,
 //   5. captures that lose material by static exchange.
-// Only the captures handed out in stage 2 have their exchange computed.
+// Only captures and promotions have their exchange computed, and not those
+// that take a man worth at least the taker (they cannot lose).
 class Selective_Picker {
 public:
     void     start(uint32_t hash_move, bool captures_only);
     uint32_t next();          // NO_MOVE when none is left
     int      stage;           // stage of the move last handed out
-    int      exchange;        // its static exchange value (captures of stages 2 and 5)
+    int      exchange;        // its static exchange value (stage 5; 0 in stage 2 when not computed)
     bool     refutation;      // it was a killer or the counter move
 
 private:

@@ -3,7 +3,7 @@
 
 #include "position/flags.h"
 #include "records/eco.h"
-#include "tests/records/records_fixture.h"
+#include "tests/support/records_fixture.h"
 
 namespace {
 

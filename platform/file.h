@@ -8,12 +8,30 @@
 // File names in the program's texts and settings are written DOS-style
 // ("data\pieces.bmp", ".\", "c:\tb"). These routines accept such names and
 // open the same files here: a backslash is a directory separator and a drive
-// prefix such as "c:" names the working directory (the program's own folder,
-// where its settings file lives), so "c:\tb" is "./tb". Texts shown to the user keep the names
-// as written.
+// prefix such as "c:" names the run folder (the program's own folder, where
+// its settings file lives), so "c:\tb" is "./tb" when the program runs in its
+// own folder. Texts shown to the user keep the names as written.
+//
+// The run folder holds the program's own files: the settings and the game
+// in progress, data\ (fonts, piece images, ECO table), books\ and the
+// tablebase folder tb. Start-up chooses it (platform/run_folder.h). While it
+// is the current folder (the default) every name is taken from the current
+// folder. Names the user types - on the command line, in console commands,
+// engine-protocol options, the file selector - always name files of the
+// current folder, where they were typed; only the program's own names go
+// through run_file.
 
 // The host form of a program file name.
 std::string host_path(const char* name);
+
+// The run folder as set; "" (the default) is the current folder.
+void        set_run_folder(const char* folder);
+const char* run_folder();
+// The name under which a program file of the run folder is opened: the name
+// itself while the run folder is the current one (so messages show it as
+// before), else the host path of the file inside the run folder. An absolute
+// name or one with a drive prefix is returned as it is.
+std::string run_file(const char* name);
 // fopen of a program file name; nullptr when the file cannot be opened.
 FILE*       zolt_fopen(const char* name, const char* mode);
 // Whether the file can be opened for reading.

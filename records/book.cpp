@@ -6,6 +6,7 @@
 #include "platform/atomic_file.h"
 #include "platform/fatal.h"
 #include "platform/file.h"
+#include "position/flags.h"
 #include "search/hash.h"
 
 Book_Hash book_hash;
@@ -302,10 +303,11 @@ bool Book_Hash::resize() {
   // while the new table is filled, so a scratch file that cannot be written
   // loses nothing, and it is said on the console only.
   int error = 0;
-  const bool scratch_written = write_table_file(*this, "tmp.htb", &error);
+  const std::string scratch = run_file("tmp.htb");
+  const bool scratch_written = write_table_file(*this, scratch.c_str(), &error);
   if (!scratch_written)
-    printf("warning: file tmp.htb could not be written (%s); the table grows in memory \n",
-           strerror(error));
+    printf("warning: file %s could not be written (%s); the table grows in memory \n",
+           scratch.c_str(), strerror(error));
   Book_Entry* old = table;
   table = nullptr;
   allocated = false;
@@ -349,3 +351,17 @@ bool load_book(const char* name) {
   snprintf(file, sizeof file, "%s.htb", name);
   return book_hash.load(file);
 }
+
+bool load_default_book() {
+  static const char* const books[] = {"books\\vandor", "book", "books\\book"};
+  for (const char* name : books) {
+    const std::string book = run_file(name);
+    if (!fexist((book + ".htb").c_str())) continue;
+    if (!load_book(book.c_str())) return false;
+    use_book = true;
+    return true;
+  }
+  return false;
+}
+
+std::string default_book_file() { return run_file("books/book.htb"); }

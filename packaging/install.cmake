@@ -80,12 +80,11 @@ set(CPACK_PACKAGE_NAME zolt)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "the Zolt developers <zolt@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "chess program with a graphical board, books and tablebases")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Zolt plays chess on a 640x480 board driven by mouse and keyboard, in
- English and Dutch, with opening books, PGN games, ECO classification and
- endgame tablebases. It also runs as a console, as a UCI engine for other
- chess programs, and headless with scripted input and screenshots.")
+set(CPACK_PACKAGE_DESCRIPTION
+"Zolt plays chess on a 640x480 board driven by mouse and keyboard, in
+English and Dutch, with opening books, PGN games, ECO classification and
+endgame tablebases. It also runs as a console, as a UCI engine for other
+chess programs, and headless with scripted input and screenshots.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <dirent.h>
+#include <glob.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -114,6 +115,20 @@ void free_directory(char** list) {
         std::free(list[i]);
         list[i] = nullptr;
     }
+}
+
+std::vector<std::string> expand_file_pattern(const char* name) {
+    std::vector<std::string> names;
+    if (name == nullptr || !name[0]) return names;
+    if (std::strpbrk(name, "*?[") == nullptr) {
+        if (fexist(name)) names.push_back(name);
+        return names;
+    }
+    glob_t found;
+    if (glob(host_path(name).c_str(), 0, nullptr, &found) == 0)
+        for (size_t i = 0; i < found.gl_pathc; i++) names.push_back(found.gl_pathv[i]);
+    globfree(&found);
+    return names;
 }
 
 void simplify_path(char* path) {

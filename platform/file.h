@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // File names in the program's texts and settings are written DOS-style
 // ("data\pieces.bmp", ".\", "c:\tb"). These routines accept such names and
@@ -54,6 +55,11 @@ const int DIRECTORY_LIMIT = 1000;
 // names than a list has room for is listed in part.
 char**      directory(const char* path, const char* extension, int* dirs, int* files);
 void        free_directory(char** list);
+
+// The files a name given by the user stands for: the name itself when it
+// holds no "*", "?" or "[" (nothing when there is no such file), else the
+// files its pattern matches, sorted by name.
+std::vector<std::string> expand_file_pattern(const char* name);
 
 // Removes a trailing "name\..\" step: c:\games\pgn\..\ becomes c:\games\.
 void        simplify_path(char* path);

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/fatal.h"
@@ -350,6 +352,54 @@ bool load_book(const char* name) {
   char file[300];
   snprintf(file, sizeof file, "%s.htb", name);
   return book_hash.load(file);
+}
+
+bool merge_books(const char* out, const char* const* names, int count) {
+  std::vector<std::string> files;
+  for (int i = 0; i < count; i++) {
+    const std::vector<std::string> found = expand_file_pattern((std::string(names[i]) + ".htb").c_str());
+    if (found.empty()) {
+      printf("warning: mergebooks: there is no book %s.htb \n", names[i]);
+      return false;
+    }
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  Book_Hash* part = new Book_Hash;
+  Book_Hash* sum = new Book_Hash;
+  sum->make(BOOK_DEFAULT_SIZE);
+  bool ok = true;
+  for (const std::string& file : files) {
+    if (!part->load(file.c_str())) {
+      ok = false;
+      break;
+    }
+    for (uint32_t i = 0; i < part->size; i++) {
+      const Book_Entry& e = part->table[i];
+      if (is_empty(&e)) continue;
+      bool found;
+      Book_Entry* s = sum->address_w(e.key, found);
+      if (!s) continue;
+      const uint64_t total = (uint64_t)s->count + e.count;
+      s->count = total > 0xFFFFFFFFu ? 0xFFFFFFFFu : (uint32_t)total;
+      sum->grow_if_full();
+    }
+    part->del();
+  }
+  delete part;
+  if (ok) {
+    const std::string file = std::string(out) + ".htb";
+    ok = sum->save(file.c_str());
+    // the sum is the program's book now
+    if (ok) ok = book_hash.load(file.c_str());
+    if (ok) {
+      use_book = true;
+      printf("%d books added into %s \n", (int)files.size(), file.c_str());
+      book_hash.report();
+    }
+  }
+  sum->del();
+  delete sum;
+  return ok;
 }
 
 bool load_default_book() {

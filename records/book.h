@@ -84,6 +84,14 @@ void init_book();
 // 12 bytes for every slot the header claims), in which case the book held
 // before stays.
 bool load_book(const char* name);
+// Adds the books named (without ".htb"; a name may be a pattern with "*"
+// and "?") into one table, the counts of a position in several books added
+// up, which becomes the program's book and is saved as out + ".htb": the
+// books of parts of a collection make the book of the whole. False with a
+// message when a book is missing or cannot be read (nothing is written), or
+// the result cannot be saved.
+bool merge_books(const char* out, const char* const* names, int count);
+
 // The book the program starts with, from its run folder (platform/file.h):
 // books\vandor.htb, else book.htb, else books\book.htb, the one the set-up
 // makes. Loads the first that exists and sets use_book, as "load" does;

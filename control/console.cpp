@@ -26,6 +26,7 @@
 #include "records/commands.h"
 #include "records/pgn.h"
 #include "search/brute.h"
+#include "search/observer.h"
 #include "search/time.h"
 #include "search/trans.h"
 
@@ -256,7 +257,7 @@ void init_console()
 // The console loop
 
 // While the console ponders, a typed line ends the pondering search.
-static bool console_poll()
+static bool console_poll(bool)
 {
     if (!pondering) return false;
     struct pollfd p = {STDIN_FILENO, POLLIN, 0};
@@ -363,7 +364,9 @@ int console_main()
     engine_settings();
     console_run_files();
     setup_initial_position();
-    search_input_hook = console_poll;
+    const Search_Observer outside = search_observer;
+    search_observer = Search_Observer();
+    search_observer.poll = console_poll;
     const size_t MAX_LINE = 511;    // characters of a line, its line end not counted
     char line[MAX_LINE + 2];
     for (;;) {
@@ -398,7 +401,7 @@ int console_main()
         if (!console_line(line)) break;
         if (c == EOF) break;
     }
-    search_input_hook = nullptr;
+    search_observer = outside;
     fflush(stdout);
     return 0;
 }

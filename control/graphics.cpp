@@ -24,6 +24,7 @@
 #include "screen/language.h"
 #include "screen/navigation.h"
 #include "screen/screen.h"
+#include "screen/thinking.h"
 #include "search/brute.h"
 #include "search/time.h"
 #include "search/trans.h"

@@ -39,6 +39,7 @@
 #include "screen/colors.h"
 #include "screen/language.h"
 #include "screen/piece.h"
+#include "screen/thinking.h"
 #include "search/minimax.h"
 #include "search/time.h"
 #include "search/trans.h"
@@ -129,6 +130,7 @@ void init_all() {
     init_minimax();
     init_time();
     init_winfun();
+    init_thinking();
     init_menu();
     // the menus reach the command language and the settings file through these
     menu_command = do_command;

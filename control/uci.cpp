@@ -29,6 +29,7 @@
 #include "records/commands.h"
 #include "search/brute.h"
 #include "search/minimax.h"
+#include "search/observer.h"
 #include "search/time.h"
 #include "search/trans.h"
 
@@ -284,7 +285,7 @@ static bool own_book = false;
 // the book the set-up makes, in the run folder (records/book.h); named
 // again when the mode starts, after start-up has chosen that folder
 static std::string book_file = "books/book.htb";
-static const int DEFAULT_MOVE_OVERHEAD = 30;
+static const int DEFAULT_MOVE_OVERHEAD = 10;
 static const int MAX_MOVE_OVERHEAD = 5000;
 static int move_overhead = DEFAULT_MOVE_OVERHEAD;   // milliseconds
 static std::string position_fen;     // empty: the initial position
@@ -564,17 +565,18 @@ static void send_info(int depth, int value, const uint32_t* line, bool closing)
 // The search's read-out: a new best move ('+') or an iteration's result.
 static int last_reported_move = -1;
 static bool past_limit();
-static void uci_report(int depth, char marker, int root_index)
+static bool uci_report(int depth, char marker, int root_index)
 {
     // A search past its time or node limit starts no further iteration: the
     // limits are otherwise read only every 1001 nodes, and iterations that
     // the table answers at once may follow one another for long without
     // reaching that many.
-    if (marker == ' ' && past_limit()) stop_thinking = true;
+    const bool stop = marker == ' ' && past_limit();
     // a new best move is worth a line only when it differs from the last one
-    if (marker == '+' && root_index == last_reported_move) return;
+    if (marker == '+' && root_index == last_reported_move) return stop;
     last_reported_move = root_index;
     send_info(depth, val[root_index], pv[root_index], false);
+    return stop;
 }
 
 // A line that arrives while the search runs.
@@ -596,8 +598,10 @@ static void line_during_search(const std::string& line)
     }
 }
 
-// Called by the search every 1001 nodes: true stops it.
-static bool uci_poll()
+// Called by the search every 1001 nodes: true stops it. The protocol's input
+// is read also while the search may not be interrupted by the user: a "stop"
+// is answered at once.
+static bool uci_poll(bool)
 {
     std::string line;
     if (input_in_use) {
@@ -682,74 +686,84 @@ static bool leave_book_phase()
     return false;
 }
 
-static void command_go(const char* line)
-{
-    // the clock runs from the moment the line is read: whatever is done
-    // before the search starts is time spent on the move
-    search_begin = Time();
-    int wtime = -1, btime = -1, winc = 0, binc = 0, movestogo = 0, movetime = -1, depth = 0;
-    long long nodes = 0;
-    bool infinite = false, ponder = false;
+// What a "go" line asks for. Times are milliseconds; -1: not given.
+struct Go_Request {
+    int       wtime = -1, btime = -1;
+    int       winc = 0, binc = 0;
+    int       movestogo = 0;
+    int       movetime = -1;
+    int       depth = 0;          // plies, 0: no limit ("mate n" asks for 2n)
+    long long nodes = 0;          // 0: no limit
+    bool      infinite = false;
+    bool      ponder = false;
     std::vector<std::string> search_moves;
-    {
-        const std::vector<std::string> w = split_words(line, 63);
-        for (size_t i = 1; i < w.size(); i++) {
-            const std::string& k = w[i];
-            // a number out of range is taken as the nearest one in range:
-            // times up to a million seconds, so that no sum of them overflows
-            auto number = [&](long long low, long long high) -> long long {
-                long long v = 0;
-                if (i + 1 < w.size()) v = strtoll(w[++i].c_str(), nullptr, 10);
-                return v < low ? low : v > high ? high : v;
-            };
-            const long long MAX_MS = 1000000000;
-            if (k == "wtime") wtime = (int)number(0, MAX_MS);
-            else if (k == "btime") btime = (int)number(0, MAX_MS);
-            else if (k == "winc") winc = (int)number(0, MAX_MS);
-            else if (k == "binc") binc = (int)number(0, MAX_MS);
-            else if (k == "movestogo") movestogo = (int)number(0, 100000);
-            else if (k == "movetime") movetime = (int)number(0, MAX_MS);
-            else if (k == "depth") depth = (int)number(0, 1000);
-            else if (k == "nodes") nodes = number(0, LLONG_MAX);
-            else if (k == "mate") depth = (int)(2 * number(0, 500));
-            else if (k == "infinite") infinite = true;
-            else if (k == "ponder") ponder = true;
-            else if (k == "searchmoves") {
-                // coordinate moves up to the next parameter
-                while (i + 1 < w.size() && w[i + 1].size() >= 4 && w[i + 1].size() <= 5 &&
-                       isdigit((unsigned char)w[i + 1][1]))
-                    search_moves.push_back(w[++i]);
-            }
+};
+
+// The parameters of a "go" line. A number out of range is taken as the
+// nearest one in range: times up to a million seconds, so that no sum of them
+// overflows; unknown words are passed over.
+static Go_Request parse_go(const char* line)
+{
+    Go_Request go;
+    const std::vector<std::string> w = split_words(line, 63);
+    for (size_t i = 1; i < w.size(); i++) {
+        const std::string& k = w[i];
+        auto number = [&](long long low, long long high) -> long long {
+            long long v = 0;
+            if (i + 1 < w.size()) v = strtoll(w[++i].c_str(), nullptr, 10);
+            return v < low ? low : v > high ? high : v;
+        };
+        const long long MAX_MS = 1000000000;
+        if (k == "wtime") go.wtime = (int)number(0, MAX_MS);
+        else if (k == "btime") go.btime = (int)number(0, MAX_MS);
+        else if (k == "winc") go.winc = (int)number(0, MAX_MS);
+        else if (k == "binc") go.binc = (int)number(0, MAX_MS);
+        else if (k == "movestogo") go.movestogo = (int)number(0, 100000);
+        else if (k == "movetime") go.movetime = (int)number(0, MAX_MS);
+        else if (k == "depth") go.depth = (int)number(0, 1000);
+        else if (k == "nodes") go.nodes = number(0, LLONG_MAX);
+        else if (k == "mate") go.depth = (int)(2 * number(0, 500));
+        else if (k == "infinite") go.infinite = true;
+        else if (k == "ponder") go.ponder = true;
+        else if (k == "searchmoves") {
+            // coordinate moves up to the next parameter
+            while (i + 1 < w.size() && w[i + 1].size() >= 4 && w[i + 1].size() <= 5 &&
+                   isdigit((unsigned char)w[i + 1][1]))
+                go.search_moves.push_back(w[++i]);
         }
     }
-    ponder_mode = ponder;
-    infinite_mode = infinite;
-    stop_requested = false;
+    return go;
+}
 
-    if (position_refused) {
-        answer_null_move("no position to search: the last position was refused");
-        return;
-    }
-    legal_movegen();
-    if (!search_moves.empty()) restrict_root_moves(search_moves);
-    if (stp->last_move == stp->first_move) {
-        answer_null_move("no legal moves");
-        return;
-    }
-    const bool from_book = leave_book_phase();
-
-    const int own_time = side == WHITE ? wtime : btime;
-    const int own_inc = side == WHITE ? winc : binc;
-    if (wtime >= 0) time_left[WHITE] = wtime;
-    if (btime >= 0) time_left[BLACK] = btime;
+// The clocks and the limits of the search: the move's budget (kept by the
+// poll to the millisecond, less the Move Overhead), its deadline (none while
+// pondering or searching without end) and the node limit.
+static void set_go_limits(const Go_Request& go)
+{
+    const int own_time = side == WHITE ? go.wtime : go.btime;
+    const int own_inc = side == WHITE ? go.winc : go.binc;
+    if (go.wtime >= 0) time_left[WHITE] = go.wtime;
+    if (go.btime >= 0) time_left[BLACK] = go.btime;
     time_inc = own_inc / 1000;
-    if (movetime >= 0)
-        budget = movetime > move_overhead ? movetime - move_overhead : movetime / 2;
-    else if (own_time >= 0) budget = uci_move_budget(own_time, own_inc, movestogo, move_overhead);
-    else if (infinite || depth > 0 || nodes > 0) budget = -1;
+    if (go.movetime >= 0)
+        budget = go.movetime > move_overhead ? go.movetime - move_overhead : go.movetime / 2;
+    else if (own_time >= 0) budget = uci_move_budget(own_time, own_inc, go.movestogo, move_overhead);
+    else if (go.infinite || go.depth > 0 || go.nodes > 0) budget = -1;
     else budget = time_move * 1000;
-    deadline = (budget >= 0 && !ponder && !infinite) ? search_begin + budget : -1;
-    node_limit = nodes;
+    deadline = (budget >= 0 && !go.ponder && !go.infinite) ? search_begin + budget : -1;
+    // the first iteration, which the deadline cannot stop, is braked when it
+    // has used a fixed move time or half of what the clock holds
+    first_iteration_limit = -1;
+    if (deadline >= 0 && go.movetime >= 0) first_iteration_limit = budget;
+    else if (deadline >= 0 && own_time >= 0) first_iteration_limit = std::max(budget, (own_time - move_overhead) / 2);
+    node_limit = go.nodes;
+}
+
+// Runs the search with the protocol's observer (its input and info lines) and
+// returns the chosen move's slot in movelist.
+static int search_go(const Go_Request& go)
+{
+    set_go_limits(go);
     last_reported_move = -1;
     info_sent = false;
     count_tbhits = 0;
@@ -757,18 +771,23 @@ static void command_go(const char* line)
     // the allowance is kept by the poll above, to the millisecond
     time_allowed = 1000000;
     const int saved_depth = depth_allowed;
-    depth_allowed = depth > 0 ? (depth < 64 ? depth : 64) : 64;
+    depth_allowed = go.depth > 0 ? (go.depth < 64 ? go.depth : 64) : 64;
 
-    search_input_hook = uci_poll;
-    search_report_hook = uci_report;
+    const Search_Observer outside = search_observer;
+    search_observer = Search_Observer();
+    search_observer.poll = uci_poll;
+    search_observer.report = uci_report;
     int index = stp->first_move;
     brute_force_search(index, 0xFFFFFFFFu);
-    search_input_hook = nullptr;
-    search_report_hook = nullptr;
+    search_observer = outside;
     depth_allowed = saved_depth;
+    return index;
+}
 
-    wait_for_stop();
-
+// The answer: the closing info line (or the book's) and the best move, with
+// the reply the search expects when it is a legal move.
+static void answer_go(int index, bool from_book)
+{
     if (index < stp->first_move || index >= stp->last_move) index = stp->first_move;
     const uint32_t best = movelist[index];
     char best_text[8], ponder_text[8] = "";
@@ -794,6 +813,32 @@ static void command_go(const char* line)
     }
     if (ponder_text[0]) send("bestmove %s ponder %s", best_text, ponder_text);
     else send("bestmove %s", best_text);
+}
+
+static void command_go(const char* line)
+{
+    // the clock runs from the moment the line is read: whatever is done
+    // before the search starts is time spent on the move
+    search_begin = Time();
+    const Go_Request go = parse_go(line);
+    ponder_mode = go.ponder;
+    infinite_mode = go.infinite;
+    stop_requested = false;
+
+    if (position_refused) {
+        answer_null_move("no position to search: the last position was refused");
+        return;
+    }
+    legal_movegen();
+    if (!go.search_moves.empty()) restrict_root_moves(go.search_moves);
+    if (stp->last_move == stp->first_move) {
+        answer_null_move("no legal moves");
+        return;
+    }
+    const bool from_book = leave_book_phase();
+    const int index = search_go(go);
+    wait_for_stop();
+    answer_go(index, from_book);
 }
 
 // ---------------------------------------------------------------------------

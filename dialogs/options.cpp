@@ -26,6 +26,7 @@
 #include "screen/navigation.h"
 #include "screen/screen.h"
 #include "search/brute.h"
+#include "search/observer.h"
 #include "search/time.h"
 #include "toolkit/tgraphix.h"
 
@@ -609,5 +610,5 @@ void menu_do_item() {
 static void escape_to_human(bool s) { switch_to_human(s); }
 
 void init_menu() {
-    search_escape_hook = escape_to_human;
+    search_observer.escape = escape_to_human;
 }

@@ -71,7 +71,8 @@ extern void (*menu_default_settings)();
 extern void (*menu_load_settings)();
 extern bool (*menu_save_settings)();
 
-// Installs the search's Escape hook.
+// Puts the menus' Escape action into the search's observer: Escape during
+// the search hands the computer's side to the human.
 void init_menu();
 
 // Builds the whole tree in the current language (again on a language change).

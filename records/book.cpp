@@ -9,6 +9,7 @@
 #include "platform/fatal.h"
 #include "platform/file.h"
 #include "position/flags.h"
+#include "search/brute.h"
 #include "search/hash.h"
 
 Book_Hash book_hash;
@@ -346,7 +347,8 @@ void Book_Hash::report() const {
   printf("load %.0f%% \n", size ? (double)used * 100.0 / size : 0.0);
 }
 
-void init_book() {}
+// The search finds the book's moves through this module.
+void init_book() { book_weight = book_count_of_move; }
 
 bool load_book(const char* name) {
   char file[300];

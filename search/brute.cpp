@@ -14,12 +14,10 @@
 #include "position/move.h"
 #include "position/movegen.h"
 #include "position/playmove.h"
-#include "records/book.h"
-#include "screen/screen.h"
 #include "search/driver.h"
+#include "search/observer.h"
 #include "search/time.h"
 #include "search/trans.h"
-#include "toolkit/tgraphix.h"
 
 int           mv[MAX_ROOT];
 int           dep[MAX_ROOT];
@@ -32,8 +30,6 @@ int      full_depth = 0;
 bool     stop_thinking = false;
 bool     allow_stop_thinking = false;
 int      clock_nodes = 0;
-bool     pointer_on_menu_band = false;
-bool     stopped_for_menu = false;
 unsigned char computer_side = 0;
 bool     pondering = false;
 uint32_t pondered_move0 = NO_MOVE;
@@ -44,9 +40,7 @@ int      bf_answer_depth = 0;
 double   time_search = 0;
 bool     we_will_resign = false;
 
-bool (*search_input_hook)() = nullptr;
-void (*search_escape_hook)(bool side) = nullptr;
-void (*search_report_hook)(int depth, char marker, int root_index) = nullptr;
+uint32_t (*book_weight)(int slot) = [](int) -> uint32_t { return 0; };
 
 std::FILE* search_output() { return run_mode == MODE_UCI ? stderr : stdout; }
 
@@ -56,59 +50,6 @@ void sprint_val(char* buf, int v)
     else if (v < -900000) std::sprintf(buf, "-mate%d", (v + 999999) / 2 + 1);
     else if (v >= 0) std::sprintf(buf, " %.3f", v / 1000.0);
     else std::sprintf(buf, "%.3f", v / 1000.0);
-}
-
-// ---------------------------------------------------------------------------
-// Read-out of the search panel and the principal-variation window.
-
-static const char TEN_SPACES[] = "          ";
-
-static void clear_readout()
-{
-    if (!screen_in_use) return;
-    TG_draw_string(TEN_SPACES, 0, 100, gto0);
-    TG_draw_string(TEN_SPACES, 0, 148, gto0);
-    for (int i = 0; i < 8; i++) TG_draw_string(TEN_SPACES, 0, 196 + 16 * i, gto0);
-}
-
-static void readout(int d, char marker, int c)
-{
-    if (search_report_hook != nullptr) search_report_hook(d, marker, c);
-    if (!screen_in_use) return;
-    char text[32];
-    TG_draw_string(TEN_SPACES, 0, 100, gto0);
-    std::sprintf(text, "%2d", d);
-    TG_draw_string(text, 0, 100, gto0);
-    TG_draw_string(TEN_SPACES, 0, 148, gto0);
-    sprint_val(text, val[c]);
-    TG_draw_string(text, 0, 148, gto0);
-    for (int i = 0; i < 8; i++) TG_draw_string(TEN_SPACES, 0, 196 + 16 * i, gto0);
-
-    // the line, two moves a row, Black's in the second column
-    int column = computer_side == BLACK ? 1 : 0, y = 196, rows = 0;
-    for (int i = 0; i < 100 && pv[c][i] != NO_MOVE && rows < 10; i++) {
-        sprint_move(text, pv[c][i]);
-        TG_draw_string(text, column * 40, y, gto0);
-        if (++column == 2) {
-            column = 0;
-            y += 16;
-            rows++;
-        }
-    }
-
-    if (use_clock) draw_time(time_left[side] - (Time() - time_start), side != 0, false);
-
-    if (!use_large) {
-        char line[1200];
-        int n = std::snprintf(line, sizeof line, "%.2f %2d%c ", (Time() - time_start) / 1000.0, d, marker);
-        sprint_val(text, val[c]);
-        n += std::snprintf(line + n, sizeof line - n, "%s", text);
-        for (int i = 0; i < 100 && pv[c][i] != NO_MOVE && n < (int)sizeof line - 16; i++) {
-            sprint_move(text, pv[c][i]);
-            n += std::snprintf(line + n, sizeof line - n, " %s", text);
-        }
-        pvwindow.text_scroll(line, black);
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -161,7 +102,7 @@ static int book_choice(int first, int n)
     static uint32_t weights[MAX_ROOT];
     uint64_t total = 0;
     for (int i = 0; i < n; i++) {
-        weights[i] = book_count_of_move(first + i);
+        weights[i] = book_weight(first + i);
         total += weights[i];
     }
     if (total == 0) return -1;
@@ -208,24 +149,29 @@ bool root_value_settled(int value, unsigned char flag, int iteration)
            mate_within_iteration(-value, iteration);
 }
 
-void brute_force_search(int& index, uint32_t preferred)
+// The observer's read-out of root move c: a new best move ('+') or the
+// iteration's result (' '), shown with depth d.
+static void readout(int d, char marker, int c)
 {
-    if (screen_in_use) TG_key_save(true);
+    if (search_observer.report(d, marker, c)) stop_thinking = true;
+}
+
+static void root_search(int& index, uint32_t preferred)
+{
     time_start = Time();
     computer_side = side;
-    clear_readout();
+    search_observer.begin();
 
     full_depth = 0;
     ad = 0;
     clock_nodes = 0;
     stop_thinking = false;
     allow_stop_thinking = true;
-    stopped_for_menu = false;
     const int first = stp->first_move;
     int n = stp->last_move - first;
     if (n > MAX_ROOT) n = MAX_ROOT;
     if (n <= 0) {
-        if (screen_in_use) TG_key_save(false);
+        search_observer.end(false);
         return;
     }
 
@@ -240,13 +186,8 @@ void brute_force_search(int& index, uint32_t preferred)
             const int chosen = book_choice(first, n);
             if (chosen >= 0) {
                 index = chosen;
-                if (screen_in_use) {
-                    char text[16];
-                    sprint_move(text, movelist[chosen]);
-                    TG_draw_string(text, side == BLACK ? 40 : 0, 196, gto0);
-                    TG_draw_string("book move", 0, 212, gto0);
-                    TG_key_save(false);
-                }
+                search_observer.book_move(movelist[chosen]);
+                search_observer.end(false);
                 return;
             }
         }
@@ -308,6 +249,7 @@ void brute_force_search(int& index, uint32_t preferred)
     int only_move = -1;
     while (idepth * 16 <= 1023) {
         int max = -INFINITE_SCORE;
+        int stopped_at = n;   // the root moves in mv[] order the iteration reached
         for (int k = 0; k < n; k++) {
             cm = mv[k];
             if (only_move >= 0 ? cm != only_move : root_value_settled(val[cm], bound[cm], dep[cm]))
@@ -319,7 +261,10 @@ void brute_force_search(int& index, uint32_t preferred)
             if (k == 0 || move == preferred || cm == only_move) c = exact_search(idepth * 16, -val[cm], b);
             else c = lower_bound_search_window(idepth * 16, -max, b);
             undomove();
-            if (stop_thinking) break;
+            if (stop_thinking) {
+                stopped_at = k;
+                break;
+            }
             dep[cm] = idepth;
             val[cm] = -c;
             bound[cm] = b;
@@ -339,6 +284,16 @@ void brute_force_search(int& index, uint32_t preferred)
                 if (idepth > 0) readout(idepth, '+', cm);
                 note_answer(cm);
             }
+        }
+
+        // A first iteration stopped by the clock's brake: the move is the best
+        // of those it has searched (the first in order when it has searched
+        // none); the moves it has not reached are not searched any more.
+        if (stop_thinking && idepth == 0) {
+            q = mv[0];
+            for (int k = 1; k < stopped_at; k++)
+                if (val[mv[k]] > val[q]) q = mv[k];
+            break;
         }
 
         // end of the iteration: the best move among confirmed values
@@ -425,10 +380,6 @@ void brute_force_search(int& index, uint32_t preferred)
     time_thinking = Time() - time_start;
     if (time_thinking < 1) time_thinking = 1;
     time_search = time_thinking / 1000.0;
-    if (screen_in_use && player_type[side] == 1 && !use_large) {
-        const double nodes = (double)(count_fnodes + count_lnodes + count_qnodes);
-        plot_statwindow((int)(nodes / time_search), (int)trans_hash.fill(), (int)pawn_hash.fill());
-    }
 
     int i = 0;
     for (; i < MAX_AD && i < 100; i++) {
@@ -436,7 +387,14 @@ void brute_force_search(int& index, uint32_t preferred)
         if (pv[q][i] == NO_MOVE) break;
     }
     for (; i < 100; i++) principal_variation[i] = NO_MOVE;
-    if (screen_in_use) TG_key_save(false);
+    search_observer.end(true);
+}
+
+void brute_force_search(int& index, uint32_t preferred)
+{
+    root_search(index, preferred);
+    // the brake belongs to the search it was set for
+    first_iteration_limit = -1;
 }
 
 void ponder_brute_force_search(int& index)

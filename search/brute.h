@@ -18,8 +18,6 @@ extern int      full_depth;       // last completed iteration
 extern bool     stop_thinking;    // a stop was requested; every node returns 0
 extern bool     allow_stop_thinking; // polling may set stop_thinking
 extern int      clock_nodes;      // polling counter
-extern bool     pointer_on_menu_band; // the pointer is over the menu bar and the menu has had its turn (kept by the polls and the main loop)
-extern bool     stopped_for_menu; // the pointer came onto the menu bar and stopped the last search
 extern unsigned char computer_side; // side to move at the root
 extern bool     pondering;        // the running search is a pondering search
 extern uint32_t pondered_move0;   // the reply pondered on
@@ -30,20 +28,11 @@ extern int      bf_answer_depth;  // iteration at that moment
 extern double   time_search;      // seconds the last search took
 extern bool     we_will_resign;   // the computer wants to resign
 
-// Polled with the clock and input every 1001 nodes (null by default). The
-// engine-protocol mode sets it to read its input; returning true stops the
-// search like a key. It is polled also while the search finishes an
-// interrupted iteration, so once it has returned true it should keep doing so
-// until the search ends.
-extern bool (*search_input_hook)();
-// Called when Escape stops the search, with the side opposite the computer's,
-// so that the main loop can hand the computer's side to the human (null by
-// default).
-extern void (*search_escape_hook)(bool side);
-// Called at every read-out of the search (a new best move with marker '+', an
-// iteration's result with ' ') with the depth shown and the root index; the
-// engine-protocol mode prints its info lines from it (null by default).
-extern void (*search_report_hook)(int depth, char marker, int root_index);
+// The weight of the root move in movelist slot `slot` in the book phase: the
+// opening book's count of the position it leads to, 0 when it is not in the
+// book. The book puts its lookup in when it is initialised; without it every
+// weight is 0 and the search answers from no book.
+extern uint32_t (*book_weight)(int slot);
 
 // Chooses the computer's move among the moves generated at the current ply:
 // `index` receives its slot in movelist. Nothing happens without moves.

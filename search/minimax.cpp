@@ -1,5 +1,6 @@
 #include "search/minimax.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,11 +13,11 @@
 #include "position/move.h"
 #include "position/movegen.h"
 #include "position/playmove.h"
-#include "screen/screen.h"
 #include "search/brute.h"
+#include "search/observer.h"
+#include "search/picker.h"
 #include "search/time.h"
 #include "search/trans.h"
-#include "toolkit/tgraphix.h"
 
 int           ad = 0;
 int           cm = 0;
@@ -46,177 +47,37 @@ void init_minimax()
 }
 
 // ---------------------------------------------------------------------------
-// Polling: every 1001 nodes, from the second iteration on, the clock, the
-// mouse, the keyboard and the engine-protocol input may stop the search.
+// Polling: every 1001 nodes, from the second iteration on, the clock and the
+// observer (the user's input, an engine protocol's "stop") may stop the
+// search. While stops are not allowed (the re-search after an interruption)
+// the clock is not read, and the observer is told so: only an engine
+// protocol's "stop", which must be answered at once, still counts.
 
-static void poll_devices()
+static int first_iteration_nodes = 0;
+
+// The first iteration only knows the clock's brake (first_iteration_limit),
+// read on its own count so that the later iterations poll at the same nodes.
+static void first_iteration_poll()
 {
-    if (!pondering && out_of_time()) stop_thinking = true;
-    if (screen_in_use) {
-        if (use_clock)
-            draw_time(time_left[computer_side] - (Time() - time_start), computer_side != 0, false);
-        TG_mouse_event(1);
-        if (TG_mouse_left_down()) stop_thinking = true;
-        // The pointer coming onto the menu bar stops the search once, so that
-        // the menu can open; resting there stops no later search, which
-        // would otherwise end at its first poll, move after move. Menus that
-        // open on a click wait for the click, which stops the search anyway.
-        const bool on_band = TG_mouse_y() <= 15;
-        if (on_band && !pointer_on_menu_band && !use_click_menu) {
-            stop_thinking = true;
-            stopped_for_menu = true;
-        }
-        pointer_on_menu_band = on_band;
-        // The latch keeps the first key pressed for the main loop; a space or
-        // an Escape pressed after another key acts all the same.
-        const int latched = TG_key_pressed() ? TG_key() : 0;
-        const int now = mouse_event.key;
-        if (latched == ' ' || now == ' ') stop_thinking = true;
-        if (latched == 27 || now == TG_KEY_ESCAPE) {
-            stop_thinking = true;
-            if (search_escape_hook != nullptr) search_escape_hook(computer_side == WHITE);
-        }
-        // the input has ended (the window closed, the script ran out): no key
-        // or click can come any more to stop the search
-        if (TG_quit_requested) stop_thinking = true;
-    }
-    if (search_input_hook != nullptr && search_input_hook()) stop_thinking = true;
+    if (++first_iteration_nodes < 1001) return;
+    first_iteration_nodes = 0;
+    if (allow_stop_thinking && Time() - time_start >= first_iteration_limit) stop_thinking = true;
 }
 
-// While stops are not allowed (the re-search after an interruption) only the
-// engine-protocol input is still read: a "stop" from the other program must be
-// answered at once.
 static inline void poll()
 {
-    if (idepth <= 0) return;
+    if (idepth <= 0) {
+        if (first_iteration_limit >= 0) first_iteration_poll();
+        return;
+    }
     if (++clock_nodes < 1001) return;
     clock_nodes = 0;
-    if (allow_stop_thinking) poll_devices();
-    else if (search_input_hook != nullptr && search_input_hook()) stop_thinking = true;
+    if (allow_stop_thinking && !pondering && out_of_time()) stop_thinking = true;
+    if (search_observer.poll(allow_stop_thinking)) stop_thinking = true;
 }
 
 // ---------------------------------------------------------------------------
-// Move ordering, done once when a node's moves are generated.
-
-static inline int to_sq(uint32_t m) { return (int)((m >> 16) & 0xFF); }
-static inline int moving_code(uint32_t m) { return (int)((m >> 8) & 0x3F); }
-static inline int captured_code(uint32_t m) { return (int)(m & 0x3F); }
-
-// Exchanges the first occurrence of move m at or after `place` into `place`.
-static inline void to_front(uint32_t m, int& place, int last)
-{
-    for (int i = place; i < last; i++) {
-        if (movelist[i] == m) {
-            movelist[i] = movelist[place];
-            movelist[place] = m;
-            place++;
-            return;
-        }
-    }
-}
-
-// The to-square of the move that led to this node, or -1 at the game's first
-// position.
-static inline int previous_to_square()
-{
-    if (ply <= 0) return -1;
-    return to_sq((stp - 1)->move_played);
-}
-
-static void order_moves(bool full_width, uint32_t hash_move, int prev_to)
-{
-    const int first = stp->first_move, last = stp->last_move;
-    int place = first;
-
-    // main line and hash move
-    if (full_width) {
-        if (in_pv && pv[cm][ad] != NO_MOVE) to_front(pv[cm][ad], place, last);
-        if (hash_move != NO_MOVE) to_front(hash_move, place, last);
-    }
-
-    // recaptures, cheapest attacker first
-    if (prev_to >= 0) {
-        const int start = place;
-        for (int i = place; i < last; i++) {
-            const uint32_t m = movelist[i];
-            if (to_sq(m) == prev_to) {
-                movelist[i] = movelist[place];
-                movelist[place++] = m;
-            }
-        }
-        for (int i = start; i < place; i++)
-            for (int j = i + 1; j < place; j++)
-                if (moving_code(movelist[j]) < moving_code(movelist[i])) {
-                    const uint32_t t = movelist[i];
-                    movelist[i] = movelist[j];
-                    movelist[j] = t;
-                }
-    }
-
-    // killers
-    if (full_width) {
-        if (killer[ad][0] != NO_MOVE) to_front(killer[ad][0], place, last);
-        if (killer[ad][1] != NO_MOVE) to_front(killer[ad][1], place, last);
-    }
-
-    // captures: full width by victim (highest first) then attacker (lowest
-    // first), quiescence by attacker only
-    const int start = place;
-    for (int i = place; i < last; i++) {
-        const uint32_t m = movelist[i];
-        if (captured_code(m) != 0) {
-            movelist[i] = movelist[place];
-            movelist[place++] = m;
-        }
-    }
-    for (int i = start; i < place; i++) {
-        for (int j = i + 1; j < place; j++) {
-            const uint32_t a = movelist[i], b = movelist[j];
-            bool better;
-            if (full_width)
-                better = captured_code(b) > captured_code(a) ||
-                         (captured_code(b) == captured_code(a) && moving_code(b) < moving_code(a));
-            else
-                better = moving_code(b) < moving_code(a);
-            if (better) {
-                movelist[i] = b;
-                movelist[j] = a;
-            }
-        }
-    }
-}
-
-// Starts fetching the table entry of the position a move leads to before the
-// move is made: the key is predicted from the moving and the captured man, the
-// side to move and the en-passant square (promotions and the castling rook are
-// left out; a wrong guess costs only the fetch). Always inlined: the compiler
-// would otherwise drop calls of a function that only prefetches.
-__attribute__((always_inline)) static inline void prefetch_child(uint32_t m)
-{
-    const int from = (int)(m >> 24), to = to_sq(m);
-    const int s = side;
-    const int moving = board[from], captured = board[to];
-    const int slot = 6 * s + piece_index[moving];
-    uint32_t k0 = stp->pos_key[0] ^ black_key[0] ^ square_piece_key[from][slot][0] ^ square_piece_key[to][slot][0];
-    uint32_t k1 = stp->pos_key[1] ^ black_key[1] ^ square_piece_key[from][slot][1] ^ square_piece_key[to][slot][1];
-    if (captured) {
-        const int cslot = 6 * (s ^ 1) + piece_index[captured];
-        k0 ^= square_piece_key[to][cslot][0];
-        k1 ^= square_piece_key[to][cslot][1];
-    }
-    if (stp->ep_sq != 255) {
-        k0 ^= square_ep_key[stp->ep_sq][0];
-        k1 ^= square_ep_key[stp->ep_sq][1];
-    }
-    if (moving == PAWN && ((to - from) & 0x3F) == 0x20) {
-        k0 ^= square_ep_key[to][0];
-        k1 ^= square_ep_key[to][1];
-    }
-    prefetch_trans(k0, k1);
-}
-
-// ---------------------------------------------------------------------------
-// Quiescence search.
+// Table probes.
 
 // Mate values count plies from the root of the search that found them. The
 // table keeps them counted from the position itself, so that a later search,
@@ -238,20 +99,82 @@ static int from_table(int v)
     return v;
 }
 
-static bool probe_table(char*& entry, const uint32_t* key, int& value, int& value2, short& depth,
-                        uint32_t& move, unsigned char& flags, int& static_eval)
+// What a probe of the table found for the current position, with mate values
+// counted from the root. On a miss the fields hold what a new entry of a
+// node of that depth starts with.
+struct Table_Probe {
+    char*         entry;       // the key's entry, or where a new one may go (null: none)
+    bool          hit;         // the entry holds the position
+    int           value;
+    int           value2;
+    short         depth;
+    uint32_t      move;
+    unsigned char bound;
+    int           static_eval;
+};
+
+static inline Table_Probe probe_table(const uint32_t* key, int depth)
 {
-    if (!read_trans(entry, key, value, value2, depth, move, flags, static_eval)) return false;
-    value = from_table(value);
-    value2 = from_table(value2);
-    return true;
+    Table_Probe t = {nullptr, false, 1, 0, (short)depth, NO_MOVE, NO_BOUND, NO_STATIC_EVAL};
+    t.hit = read_trans(t.entry, key, t.value, t.value2, t.depth, t.move, t.bound, t.static_eval);
+    if (t.hit) {
+        t.value = from_table(t.value);
+        t.value2 = from_table(t.value2);
+    }
+    return t;
 }
 
-static void store_table(char*& entry, const uint32_t* key, int value, int value2, short depth,
-                        uint32_t move, unsigned char flags, int static_eval)
+static inline void store_table(char* entry, const uint32_t* key, int value, int value2, short depth,
+                               uint32_t move, unsigned char flags, int static_eval)
 {
     write_trans(entry, key, to_table(value), to_table(value2), depth, move, flags, static_eval);
 }
+
+// Puts an entry back as the probe found it, which removes the path mark.
+static inline void restore_table(const Table_Probe& t, const uint32_t* key)
+{
+    store_table(t.entry, key, t.value, t.value2, t.depth, t.move, t.bound, t.static_eval);
+}
+
+// What the entry found lets a node do before it searches: true when the node
+// returns `result` at once (a repetition of the current path scores 0, an
+// exact or definite value, or a bound beyond the window); otherwise a bound
+// narrows the window. Values of a search shallower than `depth` count only
+// when definite. `who` starts the diagnostic lines ("q() " in the quiescence).
+static inline bool table_cutoff(const Table_Probe& t, int depth, int& alpha, int& beta, int& result,
+                                const char* who)
+{
+    if (t.bound & ON_PATH) {
+        if (ad <= 3) std::fprintf(search_output(), "%shmmm... ad=%d bound=%d \n", who, ad, t.bound);
+        result = 0;
+        return true;
+    }
+    result = t.value;
+    switch (t.bound) {
+    case DEFINITE:
+        return true;
+    case EXACT:
+        return t.depth >= depth;
+    case LOWER_BOUND:
+        if (t.depth < depth) return false;
+        if (t.value >= beta) return true;
+        if (t.value > alpha) alpha = t.value;
+        return false;
+    case UPPER_BOUND:
+        if (t.depth < depth) return false;
+        if (t.value < alpha) return true;
+        if (t.value < beta) beta = t.value;
+        return false;
+    case NO_BOUND:
+        return false;
+    default:
+        std::fprintf(search_output(), "%sStrange bound... %d \n", who, t.bound);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Quiescence search.
 
 int q_search(int alpha, int beta, bool first)
 {
@@ -263,35 +186,9 @@ int q_search(int alpha, int beta, bool first)
 
     // table probe: values of any depth, repetitions of the current path
     {
-        char* entry;
-        int tv = -INFINITE_SCORE, tv2 = 0, tse = NO_STATIC_EVAL;
-        short td = 0;
-        uint32_t tmove = NO_MOVE;
-        unsigned char tb = NO_BOUND;
-        if (probe_table(entry, stp->pos_key, tv, tv2, td, tmove, tb, tse)) {
-            if (tb & ON_PATH) {
-                if (ad <= 3) std::fprintf(search_output(), "q() hmmm... ad=%d bound=%d \n", ad, tb);
-                return 0;
-            }
-            switch (tb) {
-            case EXACT:
-            case DEFINITE:
-                return tv;
-            case LOWER_BOUND:
-                if (tv >= beta) return tv;
-                if (tv > alpha) alpha = tv;
-                break;
-            case UPPER_BOUND:
-                if (tv < alpha) return tv;
-                if (tv < beta) beta = tv;
-                break;
-            case NO_BOUND:
-                break;
-            default:
-                std::fprintf(search_output(), "q() Strange bound... %d \n", tb);
-                break;
-            }
-        }
+        const Table_Probe t = probe_table(stp->pos_key, 0);
+        int value;
+        if (t.hit && table_cutoff(t, INT_MIN, alpha, beta, value, "q() ")) return value;
     }
 
     // stand pat
@@ -349,23 +246,6 @@ static inline void update_line(uint32_t m)
     }
 }
 
-// A hash move is played without generation only when it fits the position:
-// the key does not cover castling rights, so a castling move needs its right.
-static inline bool hash_move_fits(uint32_t m)
-{
-    const int from = (int)(m >> 24), to = to_sq(m);
-    if ((from & 0x88) || (to & 0x88)) return false;
-    const int piece = moving_code(m);
-    if (board[from] != piece || !bb_test(stp->occupied[side], from)) return false;
-    if (board[to] != captured_code(m)) return false;
-    if (bb_test(stp->occupied[side], to)) return false;
-    if (piece == KING && (from - to == 2 || to - from == 2)) {
-        const int right = (to > from ? 2 : 1) << (side == WHITE ? 0 : 2);
-        if (!(stp->castle & right)) return false;
-    }
-    return true;
-}
-
 int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allow_null)
 {
     // The line of this node starts empty, also when the value is known without
@@ -391,246 +271,81 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
     poll();
     if (stop_thinking) return 0;
 
-    // table probe
-    char* entry;
-    int tv = 1, tv2 = 0, tse = NO_STATIC_EVAL;
-    short td = (short)depth;
-    uint32_t tmove = NO_MOVE;
-    unsigned char tb = NO_BOUND;
+    // Table probe. The node marks its entry as on the path (it is *locked*)
+    // and, when the entry is its own, stores its result there at the end; an
+    // entry of a deeper search, or one the full table could not give, is put
+    // back as it was found.
+    const uint32_t* key = stp->pos_key;
+    const Table_Probe t = probe_table(key, depth);
     bool own_entry = true, locked = false;
     // Whether alpha stands above the window's lower end because of what this
     // node learned (a table bound, the null move or a move). A best value equal
     // to an alpha nobody raised is a fail low, an upper bound, not an exact value.
     bool alpha_raised = false;
     int best = -INFINITE_SCORE;
-    const uint32_t* key = stp->pos_key;
-    const bool hit = probe_table(entry, key, tv, tv2, td, tmove, tb, tse);
-    if (hit) {
-        if (tb & ON_PATH) {
-            if (ad <= 3) std::fprintf(search_output(), "hmmm... ad=%d bound=%d \n", ad, tb);
-            return 0;
+    if (t.hit) {
+        const int alpha_in = alpha;
+        if (table_cutoff(t, depth, alpha, beta, value, "")) {
+            if (t.bound == DEFINITE) node_bound = DEFINITE;
+            return value;
         }
-        switch (tb) {
-        case DEFINITE:
-            node_bound = DEFINITE;
-            return tv;
-        case EXACT:
-            if (td >= depth) return tv;
-            break;
-        case LOWER_BOUND:
-            if (td >= depth) {
-                if (tv >= beta) return tv;
-                if (tv > alpha) {
-                    alpha = tv;
-                    alpha_raised = true;
-                }
-                best = tv;
-                if (td > depth) own_entry = false;
-            }
-            break;
-        case UPPER_BOUND:
-            if (td >= depth) {
-                if (tv < alpha) return tv;
-                if (tv < beta) beta = tv;
-                if (td > depth) own_entry = false;
-            }
-            break;
-        case NO_BOUND:
-            break;
-        default:
-            std::fprintf(search_output(), "Strange bound... %d \n", tb);
-            break;
-        }
-        store_table(entry, key, tv, tv2, (short)depth, tmove, (unsigned char)(tb | ON_PATH), tse);
+        alpha_raised = alpha > alpha_in;
+        const bool bound_used = (t.bound == LOWER_BOUND || t.bound == UPPER_BOUND) && t.depth >= depth;
+        if (bound_used && t.bound == LOWER_BOUND) best = t.value;
+        if (bound_used && t.depth > depth) own_entry = false;
+        store_table(t.entry, key, t.value, t.value2, (short)depth, t.move, (unsigned char)(t.bound | ON_PATH),
+                    t.static_eval);
         locked = true;
-    } else if (entry != nullptr && trans_hash.timestamp_count[trans_hash.timestamp] < trans_hash.limit) {
-        store_table(entry, key, 1, 0, (short)depth, NO_MOVE, ON_PATH, NO_STATIC_EVAL);
+    } else if (t.entry != nullptr && trans_hash.timestamp_count[trans_hash.timestamp] < trans_hash.limit) {
+        store_table(t.entry, key, 1, 0, (short)depth, NO_MOVE, ON_PATH, NO_STATIC_EVAL);
         locked = true;
     } else {
         own_entry = false;
     }
-
-    // Every return below first gives the entry back: rewritten as it was read,
-    // which removes the path mark (the final store of an owned entry replaces it).
+    // every return below first gives the entry back
     auto release = [&]() {
-        if (locked) store_table(entry, key, tv, tv2, td, tmove, tb, tse);
+        if (locked) restore_table(t, key);
     };
 
     // null move
-    if (null_move_allowed(depth, allow_null)) {
-        if (play_nullmove()) {
-            unsigned char child_bound;
-            const int v = -minimax(depth - null_depth * 16, -beta, -alpha, child_bound, false);
-            back_nullmove();
-            pvis[cm][ad][ad] = NO_MOVE;
-            pvis[cm][ad + 1][ad + 1] = NO_MOVE;
-            if (stop_thinking) {
-                release();
-                return 0;
-            }
-            // A null-move cut-off is a bound, never knowledge of the position.
-            if (v >= beta) {
-                release();
-                node_bound = EXACT;
-                return v;
-            }
-            if (v > alpha) {
-                alpha = v;
-                alpha_raised = true;
-            }
+    if (null_move_allowed(depth, allow_null) && play_nullmove()) {
+        unsigned char child_bound;
+        const int v = -minimax(depth - null_depth * 16, -beta, -alpha, child_bound, false);
+        back_nullmove();
+        pvis[cm][ad][ad] = NO_MOVE;
+        pvis[cm][ad + 1][ad + 1] = NO_MOVE;
+        if (stop_thinking) {
+            release();
+            return 0;
+        }
+        // A null-move cut-off is a bound, never knowledge of the position.
+        if (v >= beta) {
+            release();
+            node_bound = EXACT;
+            return v;
+        }
+        if (v > alpha) {
+            alpha = v;
+            alpha_raised = true;
         }
     }
 
-    // move loop with the staged picker
+    // the moves, from the staged picker
     const uint32_t prev_move = ply > 0 ? (stp - 1)->move_played : NO_MOVE;
-    const int prev_to = ply > 0 ? to_sq(prev_move) : -1;
+    const int prev_to = previous_to_square();
     const bool prev_captured = ply > 0 && (prev_move & 0xFF) != 0 && prev_move != NO_MOVE;
-    const uint32_t hash_move = hit ? tmove : NO_MOVE;
-    bool generated = false, hash_done = false, presearched = false;
-    int check_extension = 0;
-    int phase = 1;
-    int cursor = 0;
+    Move_Picker picker;
+    picker.start(t.hit ? t.move : NO_MOVE, prev_to, depth);
     uint32_t best_move = NO_MOVE, second_move = NO_MOVE;
     // Whether every move searched so far has a value that no deeper search
     // can change. Only then is the best of them the node's value at any depth;
     // a definite best beside moves searched only to this node's depth is a
     // value of this depth (another move may hold a quicker mate or a draw).
     bool all_definite = true;
-
-    // Generation happens once, lazily: a cut-off by the hash move costs none.
-    auto generate = [&]() {
-        generated = true;
-        if (stp->in_check) in_check_movegen();
-        else movegen();
-        order_moves(true, hash_move, prev_to);
-        for (int i = stp->first_move; i < stp->last_move; i++)
-            movedone[i] = hash_done && movelist[i] == hash_move;
-        if (stp->in_check) check_extension = stp->last_move - stp->first_move == 1 ? 16 : 8;
-    };
-    auto find_undone = [&](uint32_t k) {
-        for (int i = stp->first_move; i < stp->last_move; i++)
-            if (movelist[i] == k && !movedone[i]) return i;
-        return -1;
-    };
-
     for (;;) {
-        // pick the next move
-        uint32_t m = NO_MOVE;
-        int slot = -1;
-        while (m == NO_MOVE && phase <= 8) {
-            switch (phase) {
-            case 1: // main line move; on the main line the moves are generated
-                    // first, also where the line has ended
-                phase = 2;
-                if (in_pv) {
-                    generate();
-                    if (pv[cm][ad] != NO_MOVE) {
-                        slot = find_undone(pv[cm][ad]);
-                        if (slot >= 0) m = pv[cm][ad];
-                    }
-                }
-                break;
-            case 2: // hash move, straight from the table when nothing is generated
-                phase = 3;
-                if (hash_move != NO_MOVE) {
-                    if (!generated) {
-                        if (hash_move_fits(hash_move)) {
-                            m = hash_move;
-                            hash_done = true;
-                        }
-                    } else {
-                        slot = find_undone(hash_move);
-                        if (slot >= 0) m = hash_move;
-                    }
-                }
-                break;
-            case 3: // generate and order
-                if (!generated) generate();
-                phase = 4;
-                cursor = stp->first_move;
-                break;
-            case 4: // recaptures
-                if (prev_to >= 0) {
-                    for (; cursor < stp->last_move; cursor++)
-                        if (!movedone[cursor] && to_sq(movelist[cursor]) == prev_to) {
-                            m = movelist[cursor];
-                            slot = cursor;
-                            break;
-                        }
-                }
-                if (m == NO_MOVE) phase = 5;
-                break;
-            case 5: // killers
-            case 6: {
-                const uint32_t k = killer[ad][phase - 5];
-                phase++;
-                if (k != NO_MOVE) {
-                    slot = find_undone(k);
-                    if (slot >= 0) m = k;
-                }
-                if (phase == 7) cursor = stp->first_move;
-                break;
-            }
-            case 7: // winning captures
-                for (; cursor < stp->last_move; cursor++) {
-                    const uint32_t c = movelist[cursor];
-                    if (!movedone[cursor] && captured_code(c) > moving_code(c)) {
-                        m = c;
-                        slot = cursor;
-                        break;
-                    }
-                }
-                if (m == NO_MOVE) {
-                    phase = 8;
-                    cursor = stp->first_move;
-                    // pre-search the remaining moves with a quiescence probe
-                    if (depth >= 32) {
-                        presearched = true;
-                        for (int i = stp->first_move; i < stp->last_move; i++) {
-                            if (movedone[i]) continue;
-                            prefetch_child(movelist[i]);
-                            if (!playmove(movelist[i])) {
-                                moveval[i] = ILLEGAL_SCORE;
-                                continue;
-                            }
-                            moveval[i] = stp->moved_into_check
-                                             ? ILLEGAL_SCORE
-                                             : -minimax(0, -beta, -alpha, dummy_bound, true);
-                            undomove();
-                        }
-                        if (stop_thinking) {
-                            release();
-                            return 0;
-                        }
-                    }
-                }
-                break;
-            case 8: // the rest
-                if (presearched) {
-                    int best_val = 0;
-                    for (int i = stp->first_move; i < stp->last_move; i++)
-                        if (!movedone[i] && (slot < 0 || moveval[i] > best_val)) {
-                            slot = i;
-                            best_val = moveval[i];
-                        }
-                    if (slot >= 0) m = movelist[slot];
-                } else {
-                    for (; cursor < stp->last_move; cursor++)
-                        if (!movedone[cursor]) {
-                            m = movelist[cursor];
-                            slot = cursor;
-                            break;
-                        }
-                }
-                if (m == NO_MOVE) phase = 9;
-                break;
-            }
-        }
+        const uint32_t m = picker.next(alpha, beta);
         if (m == NO_MOVE) break;
-        if (slot >= 0) movedone[slot] = 1;
-
-        // search it
-        const int to = to_sq(m);
+        const int to = move_to(m);
         prefetch_child(m);
         if (!playmove(m)) continue;
         int score;
@@ -641,9 +356,9 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
         } else {
             int e = 0;
             if (use_extensions)
-                e = move_extension(generated ? check_extension : 0, stp->in_check != 0,
+                e = move_extension(picker.check_extension(), stp->in_check != 0,
                                    use_recap && prev_captured && to == prev_to,
-                                   moving_code(m) == PAWN && (to >> 4) == (side == BLACK ? 6 : 1));
+                                   move_piece(m) == PAWN && (to >> 4) == (side == BLACK ? 6 : 1));
             score = -minimax(child_depth(depth, e), -beta, -alpha, child_bound, true);
         }
         undomove();
@@ -665,10 +380,8 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
                 if (node_bound == DEFINITE && !mate_on_next_move(score)) node_bound = EXACT;
                 killer[ad][0] = best_move;
                 killer[ad][1] = second_move;
-                if (own_entry)
-                    store_table(entry, key, score, tv2, (short)depth, best_move, LOWER_BOUND, tse);
-                else
-                    release();
+                if (own_entry) store_table(t.entry, key, score, t.value2, (short)depth, best_move, LOWER_BOUND, t.static_eval);
+                else release();
                 return score;
             }
             if (score > alpha) {
@@ -676,6 +389,11 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
                 alpha_raised = true;
             }
         }
+    }
+    // the pre-search of the picker was stopped
+    if (stop_thinking) {
+        release();
+        return 0;
     }
 
     // no move left; without a legal move the value is mate or stalemate
@@ -693,7 +411,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
     if (own_entry) {
         const unsigned char flags =
             node_bound == DEFINITE ? DEFINITE : (best == alpha && alpha_raised ? EXACT : UPPER_BOUND);
-        store_table(entry, key, best, best, (short)depth, best_move, flags, tse);
+        store_table(t.entry, key, best, best, (short)depth, best_move, flags, t.static_eval);
     } else {
         release();
     }

@@ -16,6 +16,7 @@
 #include "position/fen.h"
 #include "position/setup.h"
 #include "search/brute.h"
+#include "search/observer.h"
 #include "search/time.h"
 #include "search/trans.h"
 
@@ -389,14 +390,14 @@ TEST_F(Command, ComputerMoveIsToldWithTheFiguresOfItsOwnSearch)
     clock_manual_use(clock_monotonic_ms());
     // the chosen move's search sees its second pass; the pondering search
     // sees no time pass at all and runs to the depth limit
-    search_input_hook = [] {
+    search_observer.poll = [](bool) {
         if (!pondering) clock_manual_advance(700);
         return false;
     };
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(console_line("play\n"));
     const std::string out = ::testing::internal::GetCapturedStdout();
-    search_input_hook = nullptr;
+    search_observer = Search_Observer();
     clock_set_source(nullptr);
     EXPECT_EQ(ply, 1);
     char move[16] = "";

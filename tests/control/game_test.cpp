@@ -16,6 +16,7 @@
 #include "screen/board.h"
 #include "screen/screen.h"
 #include "search/brute.h"
+#include "search/observer.h"
 #include "search/time.h"
 
 using Game = ProgramTest;
@@ -259,11 +260,15 @@ TEST_F(Game, PlayerWindowFollowsTheKeysAndTheMoveList) {
     }
 }
 
+// The observer the program installs, which the test's hooks pass on to.
+static Search_Observer program_observer;
+
 // Every poll of the search moves the program's clock on by a fifth of a
 // second, so that an annotation at one second a move takes seconds.
-static bool slow_search_clock() {
+static bool slow_search_clock(bool interruptible) {
+    const bool stop = program_observer.poll(interruptible);
     headless_clock_set(headless_clock() + 200);
-    return false;
+    return stop;
 }
 
 // Annotating a file takes the engine's time, not the player's: the clock of
@@ -277,9 +282,10 @@ TEST_F(Game, AnnotatingDoesNotChargeThePlayersClock) {
     std::string s = "wait 10\nkey a\nwait 10000\nmove 265 5\nmove 265 6\nmove 265 25\nclick 265 25\n"
                     "wait 20\nkey backspace\ntext 1\nwait 10\nclick 190 287\nwait 10000\nkey ctrl+q\nwait 10\n";
     script(s.c_str());
-    search_input_hook = slow_search_clock;
+    program_observer = search_observer;
+    search_observer.poll = slow_search_clock;
     main_graphics();
-    search_input_hook = nullptr;
+    search_observer = program_observer;
     EXPECT_TRUE(quit);
     EXPECT_NE(read_file("game.out").find("Nf3"), std::string::npos);
     // White's turn has lasted twenty seconds, three of them the annotation's
@@ -291,8 +297,9 @@ TEST_F(Game, AnnotatingDoesNotChargeThePlayersClock) {
 // Iteration results of full searches (five iterations) made while the
 // pointer was over the menu bar.
 static int full_searches_on_the_bar = 0;
-static void note_report(int depth, char marker, int) {
+static bool note_report(int depth, char marker, int root_index) {
     if (marker == ' ' && depth == 5 && TG_mouse_y() <= 15) full_searches_on_the_bar++;
+    return program_observer.report(depth, marker, root_index);
 }
 
 // Computer - Computer with the pointer brought onto the menu bar: the search
@@ -319,9 +326,10 @@ TEST_F(Game, ComputerComputerOpensTheMenuOnceAndTakesHotKeys) {
                         "wait 5000\nkey ctrl+q\nwait 5000\nshot late.png\nwait 10\n";
         script(s.c_str());
         full_searches_on_the_bar = 0;
-        search_report_hook = note_report;
+        program_observer = search_observer;
+        search_observer.report = note_report;
         main_graphics();
-        search_report_hook = nullptr;
+        search_observer = program_observer;
         EXPECT_TRUE(quit);                   // by Ctrl+Q, not by the end of the script
         EXPECT_GT(headless_pending(), 0);
         EXPECT_GT(full_searches_on_the_bar, 0);

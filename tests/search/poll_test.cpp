@@ -10,7 +10,9 @@
 #include "position/fen.h"
 #include "position/movegen.h"
 #include "screen/screen.h"
+#include "screen/thinking.h"
 #include "search/brute.h"
+#include "search/observer.h"
 #include "search/time.h"
 #include "search/trans.h"
 #include "toolkit/tgraphix.h"
@@ -39,7 +41,7 @@ protected:
         time_allowed = 100000;
         depth_allowed = 30;
         screen_in_use = true;
-        search_escape_hook = note_escape;
+        search_observer.escape = note_escape;
         ASSERT_TRUE(standard_fen2board(
             "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
         legal_movegen();
@@ -48,7 +50,7 @@ protected:
     void TearDown() override
     {
         screen_in_use = false;
-        search_escape_hook = nullptr;
+        search_observer = Search_Observer();
         trans_hash.del();
         pawn_hash.del();
         TG_end();

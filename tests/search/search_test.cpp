@@ -11,6 +11,7 @@
 #include "eval/pawns.h"
 #include "eval/phase.h"
 #include "platform/clock.h"
+#include "platform/rand.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"
@@ -20,6 +21,7 @@
 #include "search/brute.h"
 #include "search/driver.h"
 #include "search/minimax.h"
+#include "search/observer.h"
 #include "search/time.h"
 #include "search/trans.h"
 #include "tests/support/legal_line.h"
@@ -42,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        search_input_hook = nullptr;
+        search_observer = Search_Observer();
         driver_search = minimax;
         trans_hash.del();
         pawn_hash.del();
@@ -558,7 +560,7 @@ TEST_F(Search, MateRememberedFromAnEarlierSearchDoesNotEndTheSearch)
 // sends as its pv) and the line left for the caller can be played from the
 // root position.
 static std::vector<std::string> illegal_lines;
-static void check_shown_line(int, char, int c)
+static bool check_shown_line(int, char, int c)
 {
     if (!legal_line(pv[c], MAX_AD)) {
         std::string text;
@@ -569,6 +571,7 @@ static void check_shown_line(int, char, int c)
         }
         illegal_lines.push_back(text);
     }
+    return false;
 }
 
 TEST_F(Search, LinesThroughADrawnRepetitionArePlayable)
@@ -586,9 +589,9 @@ TEST_F(Search, LinesThroughADrawnRepetitionArePlayable)
     setup(fen);
     play_game("Kg8 Kh1 Kh8 Kg1 Kg8 Kh1 Kh8 Kg1 Kg8 Kh1");
     illegal_lines.clear();
-    search_report_hook = check_shown_line;
+    search_observer.report = check_shown_line;
     brute_force_search(index, NO_MOVE);
-    search_report_hook = nullptr;
+    search_observer = Search_Observer();
     EXPECT_EQ(move_text(movelist[index]), "Kh8");
     EXPECT_EQ(val[index - stp->first_move], 0);
     EXPECT_EQ(principal_variation[1], NO_MOVE);
@@ -603,10 +606,10 @@ TEST_F(Search, NodeWithoutALegalMoveLeavesNoLine)
     setup("k7/8/1K6/8/8/8/8/2Q5 w - - 0 1");
     depth_allowed = 3;
     illegal_lines.clear();
-    search_report_hook = check_shown_line;
+    search_observer.report = check_shown_line;
     int index = -1;
     brute_force_search(index, NO_MOVE);
-    search_report_hook = nullptr;
+    search_observer = Search_Observer();
     EXPECT_EQ(move_text(movelist[index]), "Qc8");
     EXPECT_EQ(principal_variation[1], NO_MOVE);
     EXPECT_TRUE(illegal_lines.empty()) << illegal_lines.front();
@@ -704,7 +707,7 @@ TEST_F(Search, TableStartsAfreshWhenTheGameRepeatsAPosition)
     }
 }
 
-bool stop_at_once()
+bool stop_at_once(bool)
 {
     return true;
 }
@@ -712,7 +715,7 @@ bool stop_at_once()
 TEST_F(Search, FirstIterationIsNeverInterrupted)
 {
     setup("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-    search_input_hook = stop_at_once;
+    search_observer.poll = stop_at_once;
     int index = -1;
     brute_force_search(index, NO_MOVE);
     EXPECT_EQ(full_depth, 0);
@@ -722,12 +725,55 @@ TEST_F(Search, FirstIterationIsNeverInterrupted)
     EXPECT_EQ(leftover_marks(), "\n");
 
     // the clock: no time at all still gives the first iteration
-    search_input_hook = nullptr;
+    search_observer = Search_Observer();
     time_allowed = -1;
     index = -1;
     brute_force_search(index, NO_MOVE);
     EXPECT_EQ(full_depth, 0);
     EXPECT_GE(index, stp->first_move);
+}
+
+// A clock that moves on a millisecond at every reading, as a loaded machine
+// would: the first iteration reads it once every 1001 nodes.
+int64_t clock_now = 0;
+int64_t clock_of_readings()
+{
+    return ++clock_now;
+}
+
+// In rare positions the first iteration's capture search runs to hundreds of
+// thousands of nodes; nothing else can stop it, so the clock's brake does,
+// and the move is one the iteration has searched.
+TEST_F(Search, FirstIterationStopsAtTheClocksBrake)
+{
+    const char* fen = "r2r2k1/4bppp/1pqp1n2/p1n1p3/P1P1P3/Q1BP1N2/4BPPP/1R3RK1 w - - 2 21";
+    const int seed = 2;   // a root order whose first iteration takes 200,000 nodes
+    depth_allowed = 1;
+    int32_t s = ~seed;
+    ran1(&s);
+    setup(fen);
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    const int64_t unbraked = count_fnodes + count_lnodes + count_qnodes;
+    ASSERT_GT(unbraked, 100000);
+
+    s = ~seed;
+    ran1(&s);
+    setup(fen);
+    trans_hash.clear();
+    pawn_hash.clear();
+    clock_now = 0;
+    clock_set_source(clock_of_readings);
+    first_iteration_limit = 20;
+    index = -1;
+    brute_force_search(index, NO_MOVE);
+    clock_set_source(nullptr);
+    const int64_t braked = count_fnodes + count_lnodes + count_qnodes;
+    EXPECT_LT(braked, 30 * 1001);
+    EXPECT_GE(index, stp->first_move);
+    EXPECT_LT(index, stp->last_move);
+    EXPECT_EQ(first_iteration_limit, -1);   // the brake was this search's only
+    EXPECT_EQ(leftover_marks(), "\n");
 }
 
 TEST_F(Search, EverySearchAdvancesTheStampsOnce)
@@ -902,3 +948,92 @@ TEST_F(Search, TwoHundredEighteenRootMoves)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// the observer
+
+namespace {
+
+std::vector<std::string> told;   // what the search told its observer
+std::vector<long long> poll_nodes;   // the node count at each poll
+long long nodes_now() { return (long long)count_fnodes + count_lnodes + count_qnodes; }
+
+Search_Observer recording_observer()
+{
+    Search_Observer o;
+    o.begin = [] { told.push_back("begin"); };
+    o.poll = [](bool interruptible) {
+        poll_nodes.push_back(nodes_now());
+        if (!interruptible) told.push_back("poll without stops");
+        return false;
+    };
+    o.report = [](int depth, char marker, int) {
+        told.push_back("report " + std::to_string(depth) + marker);
+        return false;
+    };
+    o.book_move = [](uint32_t m) {
+        char buf[16];
+        sprint_move_english(buf, m);
+        told.push_back(std::string("book ") + buf);
+    };
+    o.end = [](bool searched) { told.push_back(searched ? "end searched" : "end"); };
+    return o;
+}
+
+}  // namespace
+
+// A search tells its observer that it begins, each new best move of an
+// iteration after the first ('+') and each iteration's result (' ', the
+// depth one more than the iteration), and that it ends; it asks the observer
+// every 1001 nodes from the second iteration on whether to stop.
+TEST_F(Search, ObserverIsToldTheSearchInOrder)
+{
+    setup("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    depth_allowed = 3;
+    told.clear();
+    poll_nodes.clear();
+    search_observer = recording_observer();
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    ASSERT_GE(told.size(), 3u);
+    EXPECT_EQ(told.front(), "begin");
+    EXPECT_EQ(told.back(), "end searched");
+    EXPECT_EQ(told[1], "report 1 ");   // the first iteration shows only its result
+    EXPECT_EQ(told[told.size() - 2], "report 3 ");
+    int results = 0;
+    for (size_t i = 1; i + 1 < told.size(); i++) {
+        const std::string& t = told[i];
+        ASSERT_EQ(t.compare(0, 7, "report "), 0) << t;
+        if (t.back() == ' ') EXPECT_EQ(t, "report " + std::to_string(++results) + " ");
+        else EXPECT_EQ(t, "report " + std::to_string(results) + "+");
+    }
+    EXPECT_EQ(results, 3);
+    ASSERT_GE(poll_nodes.size(), 2u);
+    for (size_t i = 1; i < poll_nodes.size(); i++) EXPECT_EQ(poll_nodes[i] - poll_nodes[i - 1], 1001) << i;
+}
+
+// A book move and a position without moves: begin, the book move, the end
+// without a search.
+TEST_F(BookSearch, ObserverIsToldTheBookMove)
+{
+    book_hash.make(1009);
+    setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    int index;
+    ASSERT_TRUE(ascii2move("e4", index));
+    playmove(movelist[index]);
+    bool found;
+    book_hash.address_w(stp->pos_key, found)->count = 1;
+    undomove();
+    use_book = true;
+    game_phase = 1;
+    told.clear();
+    search_observer = recording_observer();
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(told, (std::vector<std::string>{"begin", "book e4", "end"}));
+    book_hash.del();
+
+    setup("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");   // mated
+    told.clear();
+    brute_force_search(index, NO_MOVE);
+    EXPECT_EQ(told, (std::vector<std::string>{"begin", "end"}));
+}

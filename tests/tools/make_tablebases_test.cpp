@@ -26,6 +26,7 @@
 #include "records/pgn.h"
 #include "search/brute.h"
 #include "search/minimax.h"
+#include "search/observer.h"
 #include "search/time.h"
 #include "search/trans.h"
 #include "tests/support/legal_line.h"
@@ -358,9 +359,10 @@ TEST_F(TablebaseSearch, RookMateAndPawnDraw)
 // whose values the tables give are the root move alone, never a line left by
 // an earlier search.
 static int shown_illegal = 0;
-static void count_illegal_line(int, char, int c)
+static bool count_illegal_line(int, char, int c)
 {
     if (!legal_line(pv[c], MAX_AD)) shown_illegal++;
+    return false;
 }
 
 TEST_F(TablebaseSearch, LinesOfTableValuedRootMovesArePlayable)
@@ -372,9 +374,9 @@ TEST_F(TablebaseSearch, LinesOfTableValuedRootMovesArePlayable)
     search(kqk);
     use_tablebase = true;
     shown_illegal = 0;
-    search_report_hook = count_illegal_line;
+    search_observer.report = count_illegal_line;
     const int value = search(kqk);
-    search_report_hook = nullptr;
+    search_observer = Search_Observer();
     EXPECT_GT(value, 900000);
     EXPECT_EQ(shown_illegal, 0);
     EXPECT_EQ(principal_variation[1], NO_MOVE);
@@ -433,7 +435,7 @@ TEST_F(TablebaseSearch, TableValueBesideSearchedMovesIsNotDefinite)
 // Stops a search after a number of polls (a poll every 1001 nodes): a clock
 // that runs out at the same node on every machine.
 static int polls_left = 0;
-static bool out_of_polls() { return --polls_left < 0; }
+static bool out_of_polls(bool) { return --polls_left < 0; }
 
 // A won pawn ending played out by the search with the tables off, each search
 // stopped by its node budget as a clock would stop it, and keeping the
@@ -451,7 +453,7 @@ TEST_F(TablebaseSearch, MateDistancesAlongAWonPawnEnding)
     trans_hash.make(1 << 20);
     depth_allowed = 30;
     time_allowed = 1000000;
-    search_input_hook = out_of_polls;
+    search_observer.poll = out_of_polls;
     setup("3k4/8/3K4/4P3/8/8/8/8 w - - 0 1");
     legal_movegen();
     const int winner = side;
@@ -498,7 +500,7 @@ TEST_F(TablebaseSearch, MateDistancesAlongAWonPawnEnding)
         ASSERT_TRUE(game_playmove(movelist[index]));
         legal_movegen();
     }
-    search_input_hook = nullptr;
+    search_observer = Search_Observer();
     // the game ended in the mate of the losing side
     EXPECT_EQ(stp->last_move, stp->first_move);
     EXPECT_NE(side, winner);

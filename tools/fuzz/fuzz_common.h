@@ -19,6 +19,7 @@
 #include "position/board.h"
 #include "position/setup.h"
 #include "search/brute.h"
+#include "search/observer.h"
 #include "search/time.h"
 
 inline void fuzz_init() {
@@ -63,7 +64,7 @@ inline std::vector<std::string> fuzz_lines(const uint8_t* data, size_t size) {
 // A search of the current position to depth 3, stopped after 200,000 nodes:
 // run after inputs that change the table sizes, so that the tables they made
 // are probed and filled.
-inline bool fuzz_enough_nodes() {
+inline bool fuzz_enough_nodes(bool) {
     return (long long)count_fnodes + count_lnodes + count_qnodes > 200000;
 }
 inline void fuzz_short_search() {
@@ -74,9 +75,10 @@ inline void fuzz_short_search() {
     legal_movegen();
     if (stp->last_move > stp->first_move) {
         int index = stp->first_move;
-        search_input_hook = fuzz_enough_nodes;
+        const Search_Observer outside = search_observer;
+        search_observer.poll = fuzz_enough_nodes;
         brute_force_search(index, 0xFFFFFFFFu);
-        search_input_hook = nullptr;
+        search_observer = outside;
     }
     depth_allowed = saved_depth;
     time_allowed = saved_time;

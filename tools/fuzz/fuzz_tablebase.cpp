@@ -6,10 +6,12 @@
 
 #include "control/command.h"
 #include "eval/tb.h"
+#include "position/fen.h"
 #include "position/board.h"
 #include "position/move.h"
 #include "position/playmove.h"
 #include "search/brute.h"
+#include "search/observer.h"
 #include "search/time.h"
 #include "tools/fuzz/fuzz_common.h"
 
@@ -18,7 +20,7 @@ FUZZ_INITIALIZE
 // The search reads the tables as the program does, with its transposition
 // table, and stops after a bounded number of nodes: without the table a
 // queen ending can take millions of nodes at depth 3.
-static bool enough_nodes() {
+static bool enough_nodes(bool) {
     return (long long)count_fnodes + count_lnodes + count_qnodes > 200000;
 }
 
@@ -129,9 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         legal_movegen();
         if (stp->last_move > stp->first_move) {
             int index = stp->first_move;
-            search_input_hook = enough_nodes;
+            const Search_Observer outside = search_observer;
+            search_observer.poll = enough_nodes;
             brute_force_search(index, 0xFFFFFFFFu);
-            search_input_hook = nullptr;
+            search_observer = outside;
         }
         depth_allowed = saved_depth;
     }

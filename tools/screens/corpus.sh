@@ -6,9 +6,10 @@
 # sessions.sh) a file of games browsed with the arrow keys and the menus, the
 # header-field dialog, the error windows of the game files, and moves entered
 # on the board in every way; (in option_sessions.sh) the options below the
-# reach of the menu sessions and the settings file saved, reset and loaded.
-# Two runs with the same program give the same pictures: compare the folders
-# of two programs with diff -r.
+# reach of the menu sessions and the settings file saved, reset and loaded;
+# and (in thinking.sh) the computer thinking: the book move it shows, the menu
+# bar and the keys that stop it. Two runs with the same program give the same
+# pictures: compare the folders of two programs with diff -r.
 set -u
 zolt="$1"; repo="$2"; out="$3"
 mkdir -p "$out"
@@ -62,4 +63,6 @@ done
 games=1
 . "$here/sessions.sh"
 . "$here/option_sessions.sh"
+games=""
+. "$here/thinking.sh"
 echo "$n sessions"

@@ -1,0 +1,3 @@
+#include "search/observer.h"
+
+Search_Observer search_observer;

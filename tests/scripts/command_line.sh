@@ -62,11 +62,10 @@ grep -q -- '-headless' "$work/err" || fail "no display: -headless not named"
 grep -q 'key:' "$work/err" && fail "no display: waits for a key"
 if command -v script >/dev/null; then
   # a terminal at standard input: the program must not wait for a key there
-  start=$(date +%s)
+  # (a wait ends in the timeout, status 124)
   nodisplay timeout 20 script -qec "$zolt" /dev/null >"$work/tty" 2>&1
   rc=$?
   [ $rc -eq 1 ] || fail "no display with a terminal: status $rc ($(cat "$work/tty"))"
-  [ $(( $(date +%s) - start )) -lt 15 ] || fail "no display with a terminal: it waited"
 fi
 
 # a GUI's "uci" on a pipe, without -uci: the engine protocol

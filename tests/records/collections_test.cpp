@@ -10,7 +10,7 @@
 #include "records/book.h"
 #include "records/bookbuild.h"
 #include "search/brute.h"
-#include "tests/records/records_fixture.h"
+#include "tests/support/records_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 // already (the "uci" by which a chess GUI showed itself); it is taken first.
 int uci_main(const char* first_line = nullptr);
 
-// The tables the mode starts with: the folder tb of the working directory
+// The tables the mode starts with: the folder tb of the run folder
 // (where the set-up makes them) when it holds the marker file, else none.
 void uci_default_tablebases();
 

@@ -29,6 +29,7 @@
 #include "search/brute.h"
 #include "search/minimax.h"
 #include "search/observer.h"
+#include "search/skill.h"
 #include "search/time.h"
 #include "search/trans.h"
 
@@ -278,7 +279,8 @@ static bool next_input_line(std::string& line, int wait_ms)
 // ---------------------------------------------------------------------------
 // Options and the position
 
-static int  hash_mb = 16;
+static const int DEFAULT_HASH_MB = 64;
+static int  hash_mb = DEFAULT_HASH_MB;
 static bool option_ponder = false;
 static bool own_book = false;
 // the book the set-up makes, named from the program's folder
@@ -287,6 +289,14 @@ static std::string book_file = DEFAULT_BOOK_FILE;
 static const int DEFAULT_MOVE_OVERHEAD = 30;
 static const int MAX_MOVE_OVERHEAD = 5000;
 static int move_overhead = DEFAULT_MOVE_OVERHEAD;   // milliseconds
+// Lines of the search shown (MultiPV): the best moves, each with its value
+// and its line.
+static int  multipv_lines = 1;
+static bool analyse_mode = false;    // UCI_AnalyseMode: accepted, changes nothing
+// The strength limit: Skill Level, or UCI_Elo while UCI_LimitStrength is on.
+static int  skill_level_option = FULL_SKILL;
+static bool limit_strength = false;
+static int  elo_option = SKILL_ELO_MAX;
 static std::string position_fen;     // empty: the initial position
 static std::string position_moves;   // the moves played from it
 // The last "position" was refused: until a good one comes, "go" answers with
@@ -356,6 +366,41 @@ static std::string lower(std::string s)
     return s;
 }
 
+// The strength the options ask for: the rating's while UCI_LimitStrength is
+// on, else the skill level's.
+static void apply_strength()
+{
+    set_skill(limit_strength ? skill_strength_of_elo(elo_option) : (double)skill_level_option);
+}
+
+// A check option's value: true or false (any case); anything else is said and
+// the setting stays.
+static bool read_check(const std::string& name, const std::string& value, bool& setting)
+{
+    const std::string lv = lower(value);
+    if (lv == "true" || lv == "false") {
+        setting = lv == "true";
+        return true;
+    }
+    send("info string %s needs true or false", name.c_str());
+    return false;
+}
+
+// A spin option's value from low to high; a number out of range is said and
+// taken as the nearest in range, anything else is said and the setting stays.
+static bool read_spin(const std::string& name, const std::string& value, int low, int high, int& setting)
+{
+    char* end = nullptr;
+    const long long v = strtoll(value.c_str(), &end, 10);
+    if (value.empty() || *end) {
+        send("info string %s needs a number from %d to %d", name.c_str(), low, high);
+        return false;
+    }
+    if (v < low || v > high) send("info string %s is from %d to %d", name.c_str(), low, high);
+    setting = v < low ? low : v > high ? high : (int)v;
+    return true;
+}
+
 static void setoption(const char* line)
 {
     // setoption name <name words> [value <value words>]
@@ -406,6 +451,16 @@ static void setoption(const char* line)
         set_tablebase_dir(value);
     } else if (key == "nullmove") {
         use_null = lv == "true";
+    } else if (key == "multipv") {
+        read_spin("MultiPV", value, 1, MAX_MULTI_PV, multipv_lines);
+    } else if (key == "uci_analysemode") {
+        read_check("UCI_AnalyseMode", value, analyse_mode);
+    } else if (key == "skill level") {
+        if (read_spin("Skill Level", value, 0, FULL_SKILL, skill_level_option)) apply_strength();
+    } else if (key == "uci_limitstrength") {
+        if (read_check("UCI_LimitStrength", value, limit_strength)) apply_strength();
+    } else if (key == "uci_elo") {
+        if (read_spin("UCI_Elo", value, SKILL_ELO_MIN, SKILL_ELO_MAX, elo_option)) apply_strength();
     } else if (key == "clear hash") {
         if (trans_hash.allocated) trans_hash.clear();
         if (pawn_hash.allocated) pawn_hash.clear();
@@ -516,11 +571,19 @@ static void sprint_score(char* buffer, size_t size, int v)
 }
 
 // What the last info line of the running search said, so that the closing
-// line neither repeats it nor shows a smaller depth.
+// line neither repeats it nor shows a smaller depth. After a line with a
+// bound the closing line is always sent: the bound is no result.
 static bool        info_sent = false;
 static int         info_depth = 0;
 static int         info_value = 0;
 static std::string info_pv;
+static bool        bound_sent_last = false;
+static int         last_info_time = 0;   // Time() of the last info line
+
+// The root move list of the running search: its moves stay in their slots
+// while the search runs, whatever position the search is in.
+static int root_first = 0;
+static int root_count = 0;
 
 static std::string sprint_line(const uint32_t* line)
 {
@@ -534,34 +597,65 @@ static std::string sprint_line(const uint32_t* line)
     return text;
 }
 
+// The milliseconds since "go", and the counters every info line carries
+// after its score: nodes, speed (left out while no millisecond has passed:
+// it cannot be measured then) and the tablebase hits (when there are any, or
+// always).
+static int search_time()
+{
+    const int elapsed = Time() - search_begin;
+    return elapsed > 0 ? elapsed : 0;
+}
+
+static std::string sprint_counters(int elapsed, bool always_tbhits)
+{
+    const long long nodes = nodes_searched();
+    char text[160];
+    int at = snprintf(text, sizeof text, " nodes %lld", nodes);
+    if (elapsed > 0) at += snprintf(text + at, sizeof text - at, " nps %lld", nodes * 1000 / elapsed);
+    if (count_tbhits > 0 || always_tbhits)
+        snprintf(text + at, sizeof text - at, " tbhits %lld", (long long)count_tbhits);
+    return text;
+}
+
+// The deepest ply the iteration reached; never shown below the depth.
+static int shown_seldepth(int depth) { return sel_ad > depth ? sel_ad : depth; }
+
 // An info line of the search. Its depth is never below the depth shown
 // before (an interrupted iteration shows its new best moves at its depth,
 // and its result is the one that counts). The closing line is sent only
-// when it tells something the last line did not. The speed is left out
-// while no millisecond has passed: it cannot be measured then.
-static void send_info(int depth, int value, const uint32_t* line, bool closing)
+// when it tells something the last line did not. `line_number` is the
+// line's place among several (MultiPV), 0 with one line; only the best line
+// counts as what was said last; `bound_word` follows the score when the value
+// is only a bound.
+static void send_info(int depth, int value, const uint32_t* line, bool closing, int line_number = 0,
+                      const char* bound_word = "")
 {
     if (info_sent && depth < info_depth) depth = info_depth;
     const std::string text = sprint_line(line);
-    if (closing && info_sent && depth == info_depth && value == info_value && text == info_pv)
-        return;
-    info_sent = true;
-    info_depth = depth;
-    info_value = value;
-    info_pv = text;
+    if (line_number <= 1) {
+        if (closing && info_sent && !bound_sent_last && depth == info_depth && value == info_value &&
+            text == info_pv)
+            return;
+        info_sent = true;
+        info_depth = depth;
+        info_value = value;
+        info_pv = text;
+        bound_sent_last = false;
+    }
 
-    int elapsed = Time() - search_begin;
-    if (elapsed < 0) elapsed = 0;
-    const long long nodes = nodes_searched();
-    char score[32], nps[40] = "", tbhits[40] = "";
+    const int elapsed = search_time();
+    last_info_time = Time();
+    char score[32], multipv[24] = "";
     sprint_score(score, sizeof score, value);
-    if (elapsed > 0) snprintf(nps, sizeof nps, " nps %lld", nodes * 1000 / elapsed);
-    if (count_tbhits > 0) snprintf(tbhits, sizeof tbhits, " tbhits %lld", (long long)count_tbhits);
-    send("info depth %d score %s nodes %lld%s%s time %d pv%s", depth, score, nodes, nps, tbhits,
-         elapsed, text.c_str());
+    if (line_number > 0) snprintf(multipv, sizeof multipv, " multipv %d", line_number);
+    send("info depth %d seldepth %d%s score %s%s%s time %d pv%s", depth, shown_seldepth(depth), multipv,
+         score, bound_word, sprint_counters(elapsed, false).c_str(), elapsed, text.c_str());
 }
 
 // The search's read-out: a new best move ('+') or an iteration's result.
+// With several lines only the iteration's results are shown, all its lines
+// at once; a line whose value is only a bound says so.
 static int last_reported_move = -1;
 static bool past_limit();
 static bool uci_report(int depth, char marker, int root_index)
@@ -571,11 +665,73 @@ static bool uci_report(int depth, char marker, int root_index)
     // the table answers at once may follow one another for long without
     // reaching that many.
     const bool stop = marker == ' ' && past_limit();
+    if (multipv_lines > 1) {
+        if (marker == '+') return stop;
+        int roots[MAX_MULTI_PV];
+        const int n = best_root_moves(root_index, roots, multipv_lines);
+        for (int k = 0; k < n; k++) {
+            const int c = roots[k];
+            // the driver's flag is seen from the position after the move
+            const char* word = k > 0 && bound[c] == LOWER_BOUND ? " upperbound" : "";
+            send_info(depth, val[c], pv[c], false, k + 1, word);
+        }
+        last_reported_move = root_index;
+        return stop;
+    }
     // a new best move is worth a line only when it differs from the last one
     if (marker == '+' && root_index == last_reported_move) return stop;
     last_reported_move = root_index;
     send_info(depth, val[root_index], pv[root_index], false);
     return stop;
+}
+
+// A root move's window failed: its value so far, as a bound, with the move.
+// Shown from the second iteration on (the first is over at once) and only
+// while the search looks for the best move alone: with several lines (MultiPV,
+// the strength limit) a move's window may be that of the last line, and a
+// bound on it says nothing about the best move; the lines' results tell
+// which values are bounds.
+static void uci_window_failed(int value, bool lower)
+{
+    if (idepth < 1 || multi_pv > 1 || skill_limited() || cm < 0 || cm >= root_count) return;
+    int depth = idepth;
+    if (info_sent && depth < info_depth) depth = info_depth;
+    const int elapsed = search_time();
+    last_info_time = Time();
+    bound_sent_last = true;
+    char score[32], move[8];
+    sprint_score(score, sizeof score, value);
+    sprint_uci_move(move, movelist[root_first + cm]);
+    send("info depth %d seldepth %d score %s %s%s time %d pv %s", depth, shown_seldepth(depth), score,
+         lower ? "lowerbound" : "upperbound", sprint_counters(elapsed, false).c_str(), elapsed, move);
+}
+
+// Between the search's own lines, at least one a second: the counters, how
+// full the table is (per mille of its entries that the current search
+// wrote), and the root move being searched with its place in the
+// iteration's order.
+static const int PROGRESS_INTERVAL_MS = 1000;
+static void send_progress()
+{
+    int depth = idepth;
+    if (info_sent && depth < info_depth) depth = info_depth;
+    const int elapsed = search_time();
+    last_info_time = Time();
+    const int hashfull =
+        trans_hash.allocated && trans_hash.size > 0
+            ? (int)((long long)trans_hash.timestamp_count[trans_hash.timestamp] * 1000 / trans_hash.size)
+            : 0;
+    char text[120] = "";
+    if (cm >= 0 && cm < root_count) {
+        int number = 0;
+        for (int k = 0; k < root_count; k++)
+            if (mv[k] == cm) number = k + 1;
+        char move[8];
+        sprint_uci_move(move, movelist[root_first + cm]);
+        snprintf(text, sizeof text, " currmove %s currmovenumber %d", move, number);
+    }
+    send("info depth %d seldepth %d%s hashfull %d time %d%s", depth, shown_seldepth(depth),
+         sprint_counters(elapsed, true).c_str(), hashfull > 1000 ? 1000 : hashfull, elapsed, text);
 }
 
 // A line that arrives while the search runs.
@@ -612,6 +768,7 @@ static bool uci_poll(bool)
         if (input_closed && input_buffer.empty() && (ponder_mode || infinite_mode))
             stop_requested = true;
     }
+    if (Time() - last_info_time >= PROGRESS_INTERVAL_MS) send_progress();
     return stop_requested || past_limit();
 }
 
@@ -760,7 +917,13 @@ static int search_go(const Go_Request& go)
     set_go_limits(go);
     last_reported_move = -1;
     info_sent = false;
+    bound_sent_last = false;
+    last_info_time = search_begin;
     count_tbhits = 0;
+    root_first = stp->first_move;
+    root_count = stp->last_move - stp->first_move;
+    if (root_count > MAX_ROOT) root_count = MAX_ROOT;
+    multi_pv = multipv_lines;
 
     // the allowance is kept by the poll above, to the millisecond
     time_allowed = 1000000;
@@ -771,10 +934,12 @@ static int search_go(const Go_Request& go)
     search_observer = Search_Observer();
     search_observer.poll = uci_poll;
     search_observer.report = uci_report;
+    search_observer.window_failed = uci_window_failed;
     int index = stp->first_move;
     brute_force_search(index, 0xFFFFFFFFu);
     search_observer = outside;
     depth_allowed = saved_depth;
+    multi_pv = 1;
     return index;
 }
 
@@ -794,7 +959,8 @@ static void answer_go(int index, bool from_book)
         send("bestmove %s", best_text);
         return;
     }
-    send_info(full_depth + 1, val[index - stp->first_move], principal_variation, true);
+    send_info(full_depth + 1, val[index - stp->first_move], principal_variation, true,
+              multipv_lines > 1 ? 1 : 0);
 
     const uint32_t reply = principal_variation[0] == best ? principal_variation[1] : 0xFFFFFFFFu;
     if (reply != 0xFFFFFFFFu && playmove(best)) {
@@ -841,7 +1007,7 @@ static void command_uci()
 {
     send("id name Zolt");
     send("id author the Zolt developers");
-    send("option name Hash type spin default 16 min 1 max 1024");
+    send("option name Hash type spin default %d min 1 max 1024", DEFAULT_HASH_MB);
     send("option name Ponder type check default false");
     send("option name OwnBook type check default false");
     send("option name BookFile type string default %s", DEFAULT_BOOK_FILE);
@@ -850,6 +1016,12 @@ static void command_uci()
     send("option name TablebaseDir type string default %s", tablebase_dir[0] ? tablebase_dir : "<empty>");
     send("option name NullMove type check default %s", use_null ? "true" : "false");
     send("option name Clear Hash type button");
+    send("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTI_PV);
+    send("option name UCI_AnalyseMode type check default false");
+    send("option name Skill Level type spin default %d min 0 max %d", FULL_SKILL, FULL_SKILL);
+    send("option name UCI_LimitStrength type check default false");
+    send("option name UCI_Elo type spin default %d min %d max %d", SKILL_ELO_MAX, SKILL_ELO_MIN,
+         SKILL_ELO_MAX);
     send("uciok");
 }
 

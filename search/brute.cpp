@@ -16,6 +16,7 @@
 #include "position/playmove.h"
 #include "search/driver.h"
 #include "search/observer.h"
+#include "search/skill.h"
 #include "search/time.h"
 #include "search/trans.h"
 
@@ -39,6 +40,7 @@ double   bf_answer_time = 0;
 int      bf_answer_depth = 0;
 double   time_search = 0;
 bool     we_will_resign = false;
+int      multi_pv = 1;
 
 uint32_t (*book_weight)(int slot) = [](int) -> uint32_t { return 0; };
 
@@ -156,6 +158,28 @@ static void readout(int d, char marker, int c)
     if (search_observer.report(d, marker, c)) stop_thinking = true;
 }
 
+// The strength limit's choice among the best root moves of the search (q the
+// best): a random draw for each move with an exact value, and the move whose
+// value the draw lifts highest.
+static int weaker_choice(int q)
+{
+    int roots[MAX_MULTI_PV], candidates[MAX_MULTI_PV], values[MAX_MULTI_PV];
+    float draws[MAX_MULTI_PV];
+    const int count = best_root_moves(q, roots, skill_lines(skill_strength));
+    int n = 0;
+    for (int i = 0; i < count; i++) {
+        // a value that is only a bound (the move was not searched to the end)
+        // is no candidate
+        if (i > 0 && bound[roots[i]] == LOWER_BOUND) continue;
+        candidates[n] = roots[i];
+        values[n] = val[roots[i]];
+        draws[n] = random_unit();
+        n++;
+    }
+    if (n == 0) return q;
+    return candidates[skill_choice(values, n, skill_spread(skill_strength), draws)];
+}
+
 void brute_force_search(int& index, uint32_t preferred)
 {
     time_start = Time();
@@ -247,8 +271,23 @@ void brute_force_search(int& index, uint32_t preferred)
     // mate for either side within the iteration's reach), so that the value
     // shown is not that of the first iteration.
     int only_move = -1;
+    // Below full strength the search looks only so far ahead, and gives the
+    // moves it chooses among an exact value each.
+    const bool limited = skill_limited();
+    int lines = multi_pv < 1 ? 1 : multi_pv > MAX_MULTI_PV ? MAX_MULTI_PV : multi_pv;
+    int depth_cap = depth_allowed;
+    if (limited) {
+        if (lines < skill_lines(skill_strength)) lines = skill_lines(skill_strength);
+        if (depth_cap > skill_depth(skill_strength)) depth_cap = skill_depth(skill_strength);
+    }
     while (idepth * 16 <= 1023) {
         int max = -INFINITE_SCORE;
+        // The best `lines` values of this iteration so far, best first: a
+        // move is searched against the last of them, and one that beats it
+        // gets its exact value. With one line that is the best value, max.
+        int top[MAX_MULTI_PV];
+        int top_count = 0;
+        sel_ad = 0;
         for (int k = 0; k < n; k++) {
             cm = mv[k];
             if (only_move >= 0 ? cm != only_move : root_value_settled(val[cm], bound[cm], dep[cm]))
@@ -257,14 +296,20 @@ void brute_force_search(int& index, uint32_t preferred)
             if (!playmove(move)) continue;
             unsigned char b;
             int c;
-            if (k == 0 || move == preferred || cm == only_move) c = exact_search(idepth * 16, -val[cm], b);
-            else c = lower_bound_search_window(idepth * 16, -max, b);
+            const int floor = top_count < lines ? -INFINITE_SCORE : top[lines - 1];
+            if (k < lines || move == preferred || cm == only_move) c = exact_search(idepth * 16, -val[cm], b);
+            else c = lower_bound_search_window(idepth * 16, -floor, b);
             undomove();
             if (stop_thinking) break;
             dep[cm] = idepth;
             val[cm] = -c;
             bound[cm] = b;
             take_line(cm);
+            if (top_count < lines || val[cm] > top[lines - 1]) {
+                int at = top_count < lines ? top_count++ : lines - 1;
+                for (; at > 0 && top[at - 1] < val[cm]; at--) top[at] = top[at - 1];
+                top[at] = val[cm];
+            }
             if (val[cm] > 900000) {
                 note_answer(cm);
                 // A mate this iteration could not have found itself comes from
@@ -348,7 +393,7 @@ void brute_force_search(int& index, uint32_t preferred)
             }
         }
         idepth++;
-        if (idepth >= depth_allowed) break;
+        if (idepth >= depth_cap) break;
     }
 
     if (root_entry != nullptr) {
@@ -359,6 +404,7 @@ void brute_force_search(int& index, uint32_t preferred)
         if (read_trans(root_entry, stp->pos_key, tv, tv2, td, tmove, tb, tse))
             write_trans(root_entry, stp->pos_key, tv, tv2, td, tmove, (unsigned char)(tb & ~ON_PATH), tse);
     }
+    if (limited) q = weaker_choice(q);
     index = first + q;
 
     if (!pondering) we_will_resign = full_depth > 1 && val[q] <= resign_score * 1000;
@@ -374,6 +420,19 @@ void brute_force_search(int& index, uint32_t preferred)
     }
     for (; i < 100; i++) principal_variation[i] = NO_MOVE;
     search_observer.end(true);
+}
+
+int best_root_moves(int q, int* roots, int count)
+{
+    int n = stp->last_move - stp->first_move;
+    if (n > MAX_ROOT) n = MAX_ROOT;
+    if (count > n) count = n;
+    if (count <= 0 || q < 0 || q >= n) return 0;
+    roots[0] = q;
+    int found = 1;
+    for (int k = 0; k < n && found < count; k++)
+        if (mv[k] != q) roots[found++] = mv[k];
+    return found;
 }
 
 void ponder_brute_force_search(int& index)

@@ -27,6 +27,12 @@ extern double   bf_answer_time;   // seconds after the start when the chosen mov
 extern int      bf_answer_depth;  // iteration at that moment
 extern double   time_search;      // seconds the last search took
 extern bool     we_will_resign;   // the computer wants to resign
+// Root moves that each iteration gives an exact value, best first (1..64;
+// 1: only the best, the program's own search). With more, the moves beyond
+// the best come in order of their values, each with its own line, for the
+// engine protocol's MultiPV and for the strength limit's choice.
+const int MAX_MULTI_PV = 64;
+extern int      multi_pv;
 
 // The weight of the root move in movelist slot `slot` in the book phase: the
 // opening book's count of the position it leads to, 0 when it is not in the
@@ -37,6 +43,11 @@ extern uint32_t (*book_weight)(int slot);
 // Chooses the computer's move among the moves generated at the current ply:
 // `index` receives its slot in movelist. Nothing happens without moves.
 void brute_force_search(int& index, uint32_t preferred);
+// The root indices of the best `count` moves of the last iteration, best
+// first: the chosen move (root index q) and then the others in the order of
+// their values. Returns how many there are (fewer when the position has
+// fewer moves).
+int best_root_moves(int q, int* roots, int count);
 // Searches the position after the reply the last search expected, on the
 // opponent's time.
 void ponder_brute_force_search(int& index);

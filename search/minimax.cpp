@@ -26,6 +26,7 @@ uint32_t    (*pv)[MAX_AD] = nullptr;
 uint32_t    (*pvis)[MAX_AD][MAX_AD] = nullptr;
 uint32_t    (*killer)[2] = nullptr;
 unsigned char dummy_bound = 0;
+int           sel_ad = 0;
 int64_t       count_fnodes = 0, count_lnodes = 0, count_qnodes = 0;
 
 void init_minimax()
@@ -166,6 +167,7 @@ int q_search(int alpha, int beta, bool first)
 {
     if (first) count_lnodes++;
     else count_qnodes++;
+    if (ad > sel_ad) sel_ad = ad;
     if (stop_thinking) return 0;
     poll();
     if (stop_thinking) return 0;

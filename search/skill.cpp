@@ -1,0 +1,81 @@
+#include "search/skill.h"
+
+double skill_strength = FULL_SKILL;
+
+void set_skill(double strength)
+{
+    if (!(strength >= 0)) strength = 0;   // also a value that is no number
+    if (strength > FULL_SKILL) strength = FULL_SKILL;
+    skill_strength = strength;
+}
+
+bool skill_limited() { return skill_strength < FULL_SKILL; }
+
+int skill_depth(double strength)
+{
+    if (strength >= FULL_SKILL) return 1000;
+    if (strength < 0) strength = 0;
+    return 1 + (int)(strength * 0.45);
+}
+
+int skill_lines(double) { return 4; }
+
+int skill_spread(double strength)
+{
+    if (strength >= FULL_SKILL) return 0;
+    if (strength < 0) strength = 0;
+    const double gap = FULL_SKILL - strength;
+    return (int)(20 * gap * gap);
+}
+
+int skill_choice(const int* values, int n, int spread, const float* draws)
+{
+    int best = 0;
+    double best_value = 0;
+    for (int i = 0; i < n; i++) {
+        const double v = values[i] + (double)spread * draws[i];
+        if (i == 0 || v > best_value) {
+            best = i;
+            best_value = v;
+        }
+    }
+    return best;
+}
+
+// The measured levels (strength, rating on the scale where Fairy-Max is
+// SKILL_ELO_ANCHOR), weakest first.
+struct Skill_Rating {
+    double strength;
+    int    elo;
+};
+static constexpr Skill_Rating measured[] = {
+    {0, 1400}, {5, 1600}, {10, 1800}, {15, 2000}, {20, 2135},
+};
+static constexpr int MEASURED = (int)(sizeof measured / sizeof measured[0]);
+
+const int SKILL_ELO_MIN = measured[0].elo;
+const int SKILL_ELO_MAX = measured[MEASURED - 1].elo;
+
+double skill_strength_of_elo(int elo)
+{
+    if (elo <= measured[0].elo) return measured[0].strength;
+    for (int i = 1; i < MEASURED; i++) {
+        const Skill_Rating& a = measured[i - 1];
+        const Skill_Rating& b = measured[i];
+        if (elo <= b.elo)
+            return a.strength + (b.strength - a.strength) * (elo - a.elo) / (double)(b.elo - a.elo);
+    }
+    return FULL_SKILL;
+}
+
+int skill_elo_of_strength(double strength)
+{
+    if (strength <= measured[0].strength) return measured[0].elo;
+    for (int i = 1; i < MEASURED; i++) {
+        const Skill_Rating& a = measured[i - 1];
+        const Skill_Rating& b = measured[i];
+        if (strength <= b.strength)
+            return a.elo + (int)((b.elo - a.elo) * (strength - a.strength) / (b.strength - a.strength) + 0.5);
+    }
+    return SKILL_ELO_MAX;
+}

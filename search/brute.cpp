@@ -180,7 +180,7 @@ static int weaker_choice(int q)
     return candidates[skill_choice(values, n, skill_spread(skill_strength), draws)];
 }
 
-void brute_force_search(int& index, uint32_t preferred)
+static void root_search(int& index, uint32_t preferred)
 {
     time_start = Time();
     computer_side = side;
@@ -288,6 +288,7 @@ void brute_force_search(int& index, uint32_t preferred)
         int top[MAX_MULTI_PV];
         int top_count = 0;
         sel_ad = 0;
+        int stopped_at = n;   // the root moves in mv[] order the iteration reached
         for (int k = 0; k < n; k++) {
             cm = mv[k];
             if (only_move >= 0 ? cm != only_move : root_value_settled(val[cm], bound[cm], dep[cm]))
@@ -300,7 +301,10 @@ void brute_force_search(int& index, uint32_t preferred)
             if (k < lines || move == preferred || cm == only_move) c = exact_search(idepth * 16, -val[cm], b);
             else c = lower_bound_search_window(idepth * 16, -floor, b);
             undomove();
-            if (stop_thinking) break;
+            if (stop_thinking) {
+                stopped_at = k;
+                break;
+            }
             dep[cm] = idepth;
             val[cm] = -c;
             bound[cm] = b;
@@ -325,6 +329,16 @@ void brute_force_search(int& index, uint32_t preferred)
                 if (idepth > 0) readout(idepth, '+', cm);
                 note_answer(cm);
             }
+        }
+
+        // A first iteration stopped by the clock's brake: the move is the best
+        // of those it has searched (the first in order when it has searched
+        // none); the moves it has not reached are not searched any more.
+        if (stop_thinking && idepth == 0) {
+            q = mv[0];
+            for (int k = 1; k < stopped_at; k++)
+                if (val[mv[k]] > val[q]) q = mv[k];
+            break;
         }
 
         // end of the iteration: the best move among confirmed values
@@ -433,6 +447,13 @@ int best_root_moves(int q, int* roots, int count)
     for (int k = 0; k < n && found < count; k++)
         if (mv[k] != q) roots[found++] = mv[k];
     return found;
+}
+
+void brute_force_search(int& index, uint32_t preferred)
+{
+    root_search(index, preferred);
+    // the brake belongs to the search it was set for
+    first_iteration_limit = -1;
 }
 
 void ponder_brute_force_search(int& index)

@@ -601,9 +601,12 @@ static std::string sprint_line(const uint32_t* line)
 // after its score: nodes, speed (left out while no millisecond has passed:
 // it cannot be measured then) and the tablebase hits (when there are any, or
 // always).
+// The clock is read once for each line (a reading can be costly on a loaded
+// machine), and that reading is the time of the last line sent.
 static int search_time()
 {
-    const int elapsed = Time() - search_begin;
+    last_info_time = Time();
+    const int elapsed = last_info_time - search_begin;
     return elapsed > 0 ? elapsed : 0;
 }
 
@@ -645,7 +648,6 @@ static void send_info(int depth, int value, const uint32_t* line, bool closing, 
     }
 
     const int elapsed = search_time();
-    last_info_time = Time();
     char score[32], multipv[24] = "";
     sprint_score(score, sizeof score, value);
     if (line_number > 0) snprintf(multipv, sizeof multipv, " multipv %d", line_number);
@@ -657,14 +659,14 @@ static void send_info(int depth, int value, const uint32_t* line, bool closing, 
 // With several lines only the iteration's results are shown, all its lines
 // at once; a line whose value is only a bound says so.
 static int last_reported_move = -1;
-static bool past_limit();
+static bool past_limit(int now);
 static bool uci_report(int depth, char marker, int root_index)
 {
     // A search past its time or node limit starts no further iteration: the
     // limits are otherwise read only every 1001 nodes, and iterations that
     // the table answers at once may follow one another for long without
     // reaching that many.
-    const bool stop = marker == ' ' && past_limit();
+    const bool stop = marker == ' ' && past_limit(Time());
     if (multipv_lines > 1) {
         if (marker == '+') return stop;
         int roots[MAX_MULTI_PV];
@@ -697,7 +699,6 @@ static void uci_window_failed(int value, bool lower)
     int depth = idepth;
     if (info_sent && depth < info_depth) depth = info_depth;
     const int elapsed = search_time();
-    last_info_time = Time();
     bound_sent_last = true;
     char score[32], move[8];
     sprint_score(score, sizeof score, value);
@@ -711,12 +712,12 @@ static void uci_window_failed(int value, bool lower)
 // wrote), and the root move being searched with its place in the
 // iteration's order.
 static const int PROGRESS_INTERVAL_MS = 1000;
-static void send_progress()
+static void send_progress(int now)
 {
     int depth = idepth;
     if (info_sent && depth < info_depth) depth = info_depth;
-    const int elapsed = search_time();
-    last_info_time = Time();
+    last_info_time = now;
+    const int elapsed = now > search_begin ? now - search_begin : 0;
     const int hashfull =
         trans_hash.allocated && trans_hash.size > 0
             ? (int)((long long)trans_hash.timestamp_count[trans_hash.timestamp] * 1000 / trans_hash.size)
@@ -768,15 +769,17 @@ static bool uci_poll(bool)
         if (input_closed && input_buffer.empty() && (ponder_mode || infinite_mode))
             stop_requested = true;
     }
-    if (Time() - last_info_time >= PROGRESS_INTERVAL_MS) send_progress();
-    return stop_requested || past_limit();
+    // one reading of the clock serves the progress line and the limit
+    const int now = Time();
+    if (now - last_info_time >= PROGRESS_INTERVAL_MS) send_progress(now);
+    return stop_requested || past_limit(now);
 }
 
 // The time of the move (once the GUI's ponder is over) or the node count is
 // used up.
-static bool past_limit()
+static bool past_limit(int now)
 {
-    if (!ponder_mode && deadline >= 0 && Time() >= deadline) return true;
+    if (!ponder_mode && deadline >= 0 && now >= deadline) return true;
     return node_limit > 0 && nodes_searched() >= node_limit;
 }
 

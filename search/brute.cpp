@@ -298,8 +298,16 @@ static void root_search(int& index, uint32_t preferred)
             unsigned char b;
             int c;
             const int floor = top_count < lines ? -INFINITE_SCORE : top[lines - 1];
-            if (k < lines || move == preferred || cm == only_move) c = exact_search(idepth * 16, -val[cm], b);
-            else c = lower_bound_search_window(idepth * 16, -floor, b);
+            if (k < lines || move == preferred || cm == only_move) {
+                c = exact_search(idepth * 16, -val[cm], b);
+            } else {
+                c = lower_bound_search_window(idepth * 16, -floor, b);
+                // With several lines a move that beats the last of them takes
+                // its place with an exact value: the window search's widening
+                // steps may end in a bound.
+                if (lines > 1 && !stop_thinking && -c > floor && b == LOWER_BOUND)
+                    c = exact_search(idepth * 16, c, b);
+            }
             undomove();
             if (stop_thinking) {
                 stopped_at = k;
@@ -309,7 +317,8 @@ static void root_search(int& index, uint32_t preferred)
             val[cm] = -c;
             bound[cm] = b;
             take_line(cm);
-            if (top_count < lines || val[cm] > top[lines - 1]) {
+            // only exact values raise the floor: a bound says too little
+            if (b != LOWER_BOUND && (top_count < lines || val[cm] > top[lines - 1])) {
                 int at = top_count < lines ? top_count++ : lines - 1;
                 for (; at > 0 && top[at - 1] < val[cm]; at--) top[at] = top[at - 1];
                 top[at] = val[cm];
@@ -444,8 +453,11 @@ int best_root_moves(int q, int* roots, int count)
     if (count <= 0 || q < 0 || q >= n) return 0;
     roots[0] = q;
     int found = 1;
-    for (int k = 0; k < n && found < count; k++)
-        if (mv[k] != q) roots[found++] = mv[k];
+    // the moves with exact values first: a bound lies below the values of
+    // the lines the iteration kept
+    for (int pass = 0; pass < 2; pass++)
+        for (int k = 0; k < n && found < count; k++)
+            if (mv[k] != q && (bound[mv[k]] != LOWER_BOUND) == (pass == 0)) roots[found++] = mv[k];
     return found;
 }
 

@@ -20,8 +20,8 @@ extern bool          in_pv;       // still walking down the previous iteration's
 extern uint32_t    (*pv)[MAX_AD];            // pv[c][d]: last completed line of root move c
 extern uint32_t    (*pvis)[MAX_AD][MAX_AD];  // pvis[c][d][d..]: best line found from distance d
 extern uint32_t    (*killer)[2];             // killer[d]: best and previous best move at distance d
-extern unsigned char dummy_bound;
-extern int           sel_ad;      // the greatest distance from the root the running iteration reached // receives the bound of the pre-search probes
+extern unsigned char dummy_bound; // receives the bound of the pre-search probes
+extern int           sel_ad;      // the greatest distance from the root the running iteration reached
 
 // Nodes searched: full-width (minimax), at the horizon and below it (q_search).
 // Like every counter of the search statistics (position/movegen.h, eval/eval.h,

@@ -11,7 +11,6 @@
 #include "position/flags.h"
 #include "position/move.h"
 #include "position/playmove.h"
-#include "records/eco.h"
 
 Piece_Bitboards* bbs = nullptr;
 Piece_List* piece_list[2] = {nullptr, nullptr};
@@ -22,6 +21,7 @@ Stack* stp1 = nullptr;
 int32_t ply = 0;
 int32_t ply_offset = 0;
 uint8_t side = WHITE;
+const char* (*board_eco_name)() = []() -> const char* { return nullptr; };
 
 uint8_t board[128];
 uint8_t piece_offset[128];
@@ -135,7 +135,7 @@ void print_board() {
     std::printf("  +-----------------+ %s", side == WHITE ? "o \n" : "\n");
     std::printf("    A B C D E F G H \n");
     if (use_eco) {
-        const char* name = eco_classify();
+        const char* name = board_eco_name();
         if (name != nullptr) std::printf("ECO %s\n", name);
     }
     std::fflush(stdout);

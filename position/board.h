@@ -144,7 +144,14 @@ inline int bb_square(int bit) { return ((bit & 7) << 4) | (bit >> 3); }
 
 void init_main();
 void init_board();
+// The text board: the pieces, the side to move, the game phase, the
+// evaluation's terms and, with use_eco, the opening's name from
+// board_eco_name.
 void print_board();
+// The name of the current position's opening, nullptr when it has none. The
+// opening classification puts its lookup in when it is initialised; without
+// it the text board names no opening.
+extern const char* (*board_eco_name)();
 // Exchanges the player types of White and Black.
 void swap_sides();
 

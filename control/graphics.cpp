@@ -26,6 +26,7 @@
 #include "screen/screen.h"
 #include "screen/thinking.h"
 #include "search/brute.h"
+#include "search/skill.h"
 #include "search/time.h"
 #include "search/trans.h"
 #include "toolkit/tgraphix.h"
@@ -154,6 +155,9 @@ bool save_settings() {
             fprintf(f, "set %s %s \n", option_table[i].name, bool_name[*option_table[i].flag]);
     fprintf(f, "set t_init %d \n", (int)time_init);
     fprintf(f, "set t_inc %d \n", (int)time_inc);
+    // the strength limit only when it is on: at full strength the file is as
+    // it always was
+    if (skill_limited()) fprintf(f, "set skill %d \n", (int)(skill_strength + 0.5));
     for (int i = 0; i < USER_COLORS; i++)
         fprintf(f, "set color %d %d %d %d \n", i, colors[3 * i], colors[3 * i + 1], colors[3 * i + 2]);
     if (!out.commit()) {

@@ -7,6 +7,7 @@
 #include "eval/tb.h"
 #include "position/board.h"
 #include "tests/support/program_fixture.h"
+#include "search/skill.h"
 #include "search/time.h"
 
 using Settings = ProgramTest;
@@ -125,6 +126,23 @@ TEST_F(Settings, EverySavedOptionSurvivesSavingAndLoading) {
     EXPECT_EQ(mb_accent->checked[2], use_accent_to);
     EXPECT_EQ(mb_help->checked[0], use_online_help);
     EXPECT_EQ(mb_book->checked[0], use_book);
+}
+
+// A strength limit set in the file (or by "set skill") is written back, so
+// that the program's own rewrite of the file keeps it; at full strength the
+// file has no such line.
+TEST_F(Settings, TheStrengthLimitSurvivesSavingAndLoading) {
+    define_menu();
+    default_settings();
+    set_skill(7);
+    ASSERT_TRUE(save_settings());
+    EXPECT_NE(read_file("zolt.set").find("\nset skill 7 \n"), std::string::npos);
+    set_skill(FULL_SKILL);
+    load_settings();
+    EXPECT_EQ(skill_strength, 7);
+    set_skill(FULL_SKILL);
+    ASSERT_TRUE(save_settings());
+    EXPECT_EQ(read_file("zolt.set").find("set skill"), std::string::npos);
 }
 
 TEST_F(Settings, ALongTablebaseDirectorySurvives) {

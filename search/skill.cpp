@@ -43,18 +43,21 @@ int skill_choice(const int* values, int n, int spread, const float* draws)
 }
 
 // The measured levels (strength, rating on the scale where Fairy-Max is
-// SKILL_ELO_ANCHOR), weakest first.
+// SKILL_ELO_ANCHOR), weakest first: the Elo differences of 40 games against
+// Fairy-Max at 5 s + 0.05 s a game (the README's strength table).
 struct Skill_Rating {
     double strength;
     int    elo;
 };
 static constexpr Skill_Rating measured[] = {
-    {0, 1400}, {5, 1600}, {10, 1800}, {15, 2000}, {20, 2135},
+    {10, SKILL_ELO_ANCHOR - 359}, {12, SKILL_ELO_ANCHOR - 117}, {15, SKILL_ELO_ANCHOR + 35},
+    {20, SKILL_ELO_ANCHOR + 158},
 };
 static constexpr int MEASURED = (int)(sizeof measured / sizeof measured[0]);
 
-const int SKILL_ELO_MIN = measured[0].elo;
-const int SKILL_ELO_MAX = measured[MEASURED - 1].elo;
+const int    SKILL_ELO_MIN = measured[0].elo;
+const int    SKILL_ELO_MAX = measured[MEASURED - 1].elo;
+const double SKILL_ELO_WEAKEST = measured[0].strength;
 
 double skill_strength_of_elo(int elo)
 {

@@ -37,13 +37,16 @@ int skill_spread(double strength);
 int skill_choice(const int* values, int n, int spread, const float* draws);
 
 // The strength limit by rating (the engine protocol's UCI_Elo). The scale
-// counts Fairy-Max, the Debian engine, as SKILL_ELO_ANCHOR; each level's
-// rating is measured in games against it (the README's strength table) and
+// counts Fairy-Max, the Debian engine, as SKILL_ELO_ANCHOR; each level on it
+// was measured in games against Fairy-Max (the README's strength table), and
 // the ratings between two measured levels are taken on the straight line
-// between them.
+// between them. The scale reaches down only to the weakest level whose
+// rating the games could measure: the levels below it lost every game, and
+// only the Skill Level reaches them.
 const int SKILL_ELO_ANCHOR = 2000;
-extern const int SKILL_ELO_MIN;   // the rating of strength 0
-extern const int SKILL_ELO_MAX;   // the rating of full strength
+extern const int    SKILL_ELO_MIN;        // the rating of SKILL_ELO_WEAKEST
+extern const int    SKILL_ELO_MAX;        // the rating of full strength
+extern const double SKILL_ELO_WEAKEST;    // the weakest strength the scale reaches
 // The strength of a rating (clamped to the range) and the rating of a strength.
 double skill_strength_of_elo(int elo);
 int    skill_elo_of_strength(double strength);

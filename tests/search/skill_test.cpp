@@ -78,9 +78,14 @@ TEST(Skill, StrengthSetsDepthAndSpread)
 TEST(Skill, RatingsRiseWithTheStrength)
 {
     EXPECT_LT(SKILL_ELO_MIN, SKILL_ELO_MAX);
-    EXPECT_EQ(skill_strength_of_elo(SKILL_ELO_MIN - 500), 0);
+    EXPECT_GE(SKILL_ELO_WEAKEST, 0);
+    EXPECT_LT(SKILL_ELO_WEAKEST, FULL_SKILL);
+    // below the scale's weakest level, its weakest level
+    EXPECT_EQ(skill_strength_of_elo(SKILL_ELO_MIN - 500), SKILL_ELO_WEAKEST);
+    EXPECT_EQ(skill_strength_of_elo(SKILL_ELO_MIN), SKILL_ELO_WEAKEST);
     EXPECT_EQ(skill_strength_of_elo(SKILL_ELO_MAX + 500), FULL_SKILL);
     EXPECT_EQ(skill_elo_of_strength(0), SKILL_ELO_MIN);
+    EXPECT_EQ(skill_elo_of_strength(SKILL_ELO_WEAKEST), SKILL_ELO_MIN);
     EXPECT_EQ(skill_elo_of_strength(FULL_SKILL), SKILL_ELO_MAX);
     double last = -1;
     for (int elo = SKILL_ELO_MIN; elo <= SKILL_ELO_MAX; elo += 5) {

@@ -44,7 +44,10 @@ int skill_choice(const int* values, int n, int spread, const float* draws)
 
 // The measured levels (strength, rating on the scale where Fairy-Max is
 // SKILL_ELO_ANCHOR), weakest first: the Elo differences of 40 games against
-// Fairy-Max at 5 s + 0.05 s a game (the README's strength table).
+// Fairy-Max at 5 s + 0.05 s a game (the README's strength table). Level 17's
+// figure lay within the error of level 15's and below it, though level 17
+// beat level 15 directly: it is left out, and level 17 falls on the line
+// from 15 to 20.
 struct Skill_Rating {
     double strength;
     int    elo;

@@ -13,21 +13,21 @@
 #include "position/playmove.h"
 #include "records/eco.h"
 
-Piece_Bitboards* bbs = nullptr;
-Piece_List* piece_list[2] = {nullptr, nullptr};
-uint8_t* pawn_list[2] = {nullptr, nullptr};
-Stack* stack = nullptr;
-Stack* stp = nullptr;
-Stack* stp1 = nullptr;
-int32_t ply = 0;
-int32_t ply_offset = 0;
-uint8_t side = WHITE;
+thread_local Piece_Bitboards* bbs = nullptr;
+thread_local Piece_List* piece_list[2] = {nullptr, nullptr};
+thread_local uint8_t* pawn_list[2] = {nullptr, nullptr};
+thread_local Stack* stack = nullptr;
+thread_local Stack* stp = nullptr;
+thread_local Stack* stp1 = nullptr;
+thread_local int32_t ply = 0;
+thread_local int32_t ply_offset = 0;
+thread_local uint8_t side = WHITE;
 
-uint8_t board[128];
-uint8_t piece_offset[128];
-uint8_t pawn_offset[128];
+thread_local uint8_t board[128];
+thread_local uint8_t piece_offset[128];
+thread_local uint8_t pawn_offset[128];
 
-uint8_t castle_side[2] = {2, 2};
+thread_local uint8_t castle_side[2] = {2, 2};
 int32_t player_type[2] = {0, 0};
 
 const int direction[2] = {1, -1};

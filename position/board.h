@@ -103,21 +103,21 @@ struct Stack {
 // Size of the head of a Stack record (copied as one block).
 constexpr unsigned STACK_HEAD_SIZE = offsetof(Stack, first_move);
 
-extern Piece_Bitboards* bbs;        // attack record arena; record 0 is a dummy with all bits set
-extern Piece_List* piece_list[2];   // piece list arena of each side
-extern uint8_t* pawn_list[2];       // pawn list arena of each side
-extern Stack* stack;                // state records, one per ply
-extern Stack* stp;                  // record of the current ply
-extern Stack* stp1;                 // record of ply + 1, set by the move makers
-extern int32_t ply;                 // index of the current position
-extern int32_t ply_offset;          // plies played before the position at ply 0
-extern uint8_t side;                // side to move
+extern thread_local Piece_Bitboards* bbs;        // attack record arena; record 0 is a dummy with all bits set
+extern thread_local Piece_List* piece_list[2];   // piece list arena of each side
+extern thread_local uint8_t* pawn_list[2];       // pawn list arena of each side
+extern thread_local Stack* stack;                // state records, one per ply
+extern thread_local Stack* stp;                  // record of the current ply
+extern thread_local Stack* stp1;                 // record of ply + 1, set by the move makers
+extern thread_local int32_t ply;                 // index of the current position
+extern thread_local int32_t ply_offset;          // plies played before the position at ply 0
+extern thread_local uint8_t side;                // side to move
 
-extern uint8_t board[128];          // piece code on each square
-extern uint8_t piece_offset[128];   // piece-list index of a non-pawn man
-extern uint8_t pawn_offset[128];    // pawn-list index of a pawn
+extern thread_local uint8_t board[128];          // piece code on each square
+extern thread_local uint8_t piece_offset[128];   // piece-list index of a non-pawn man
+extern thread_local uint8_t pawn_offset[128];    // pawn-list index of a pawn
 
-extern uint8_t castle_side[2];      // 2 not castled, 0 castled queen side, 1 king side
+extern thread_local uint8_t castle_side[2];      // 2 not castled, 0 castled queen side, 1 king side
 extern int32_t player_type[2];      // per side: 0 played by the user, 1 by the computer
 
 extern const int direction[2];      // rank step of a pawn

@@ -19,17 +19,17 @@
 #include "search/time.h"
 #include "search/trans.h"
 
-int           mv[MAX_ROOT];
-int           dep[MAX_ROOT];
-int           val[MAX_ROOT];
-unsigned char bound[MAX_ROOT];
+thread_local int           mv[MAX_ROOT];
+thread_local int           dep[MAX_ROOT];
+thread_local int           val[MAX_ROOT];
+thread_local unsigned char bound[MAX_ROOT];
 
 int      depth_allowed = 20;
-int      idepth = 0;
-int      full_depth = 0;
-bool     stop_thinking = false;
-bool     allow_stop_thinking = false;
-int      clock_nodes = 0;
+thread_local int      idepth = 0;
+thread_local int      full_depth = 0;
+thread_local bool     stop_thinking = false;
+thread_local bool     allow_stop_thinking = false;
+thread_local int      clock_nodes = 0;
 unsigned char computer_side = 0;
 bool     pondering = false;
 uint32_t pondered_move0 = NO_MOVE;
@@ -113,7 +113,7 @@ static int book_choice(int first, int n)
     return chosen < 0 ? -1 : first + chosen;
 }
 
-static int last_noted = -1;
+static thread_local int last_noted = -1;
 
 // Remembers when the finally chosen move first became best.
 static void note_answer(int c)

@@ -7,17 +7,17 @@
 #include "search/minimax.h"
 
 // Root move tables, indexed by the move's position in the root move list.
-extern int           mv[MAX_ROOT];    // root indices in search order, best first
-extern int           dep[MAX_ROOT];   // iteration in which the value was last computed
-extern int           val[MAX_ROOT];   // value for the side to move at the root
-extern unsigned char bound[MAX_ROOT]; // driver's flag, seen from the position after the move
+extern thread_local int           mv[MAX_ROOT];    // root indices in search order, best first
+extern thread_local int           dep[MAX_ROOT];   // iteration in which the value was last computed
+extern thread_local int           val[MAX_ROOT];   // value for the side to move at the root
+extern thread_local unsigned char bound[MAX_ROOT]; // driver's flag, seen from the position after the move
 
 extern int      depth_allowed;    // iterations run while idepth < depth_allowed
-extern int      idepth;           // current iteration, 0 first (quiescence only)
-extern int      full_depth;       // last completed iteration
-extern bool     stop_thinking;    // a stop was requested; every node returns 0
-extern bool     allow_stop_thinking; // polling may set stop_thinking
-extern int      clock_nodes;      // polling counter
+extern thread_local int      idepth;           // current iteration, 0 first (quiescence only)
+extern thread_local int      full_depth;       // last completed iteration
+extern thread_local bool     stop_thinking;    // a stop was requested; every node returns 0
+extern thread_local bool     allow_stop_thinking; // polling may set stop_thinking
+extern thread_local int      clock_nodes;      // polling counter
 extern unsigned char computer_side; // side to move at the root
 extern bool     pondering;        // the running search is a pondering search
 extern uint32_t pondered_move0;   // the reply pondered on

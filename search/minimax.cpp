@@ -19,14 +19,14 @@
 #include "search/time.h"
 #include "search/trans.h"
 
-int           ad = 0;
-int           cm = 0;
-bool          in_pv = false;
-uint32_t    (*pv)[MAX_AD] = nullptr;
-uint32_t    (*pvis)[MAX_AD][MAX_AD] = nullptr;
-uint32_t    (*killer)[2] = nullptr;
-unsigned char dummy_bound = 0;
-int64_t       count_fnodes = 0, count_lnodes = 0, count_qnodes = 0;
+thread_local int           ad = 0;
+thread_local int           cm = 0;
+thread_local bool          in_pv = false;
+thread_local uint32_t    (*pv)[MAX_AD] = nullptr;
+thread_local uint32_t    (*pvis)[MAX_AD][MAX_AD] = nullptr;
+thread_local uint32_t    (*killer)[2] = nullptr;
+thread_local unsigned char dummy_bound = 0;
+thread_local int64_t       count_fnodes = 0, count_lnodes = 0, count_qnodes = 0;
 
 void init_minimax()
 {

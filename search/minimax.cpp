@@ -282,7 +282,7 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
         store_table(t.entry, key, t.value, t.value2, (short)depth, t.move, (unsigned char)(t.bound | ON_PATH),
                     t.static_eval);
         locked = true;
-    } else if (t.entry != nullptr && trans_hash.timestamp_count[trans_hash.timestamp] < trans_hash.limit) {
+    } else if (t.entry != nullptr && trans_hash.current_count() < trans_hash.limit) {
         store_table(t.entry, key, 1, 0, (short)depth, NO_MOVE, ON_PATH, NO_STATIC_EVAL);
         locked = true;
     } else {

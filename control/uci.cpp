@@ -284,7 +284,7 @@ static bool own_book = false;
 // the book the set-up makes, named from the program's folder
 static const char DEFAULT_BOOK_FILE[] = "books/book.htb";
 static std::string book_file = DEFAULT_BOOK_FILE;
-static const int DEFAULT_MOVE_OVERHEAD = 30;
+static const int DEFAULT_MOVE_OVERHEAD = 10;
 static const int MAX_MOVE_OVERHEAD = 5000;
 static int move_overhead = DEFAULT_MOVE_OVERHEAD;   // milliseconds
 static std::string position_fen;     // empty: the initial position
@@ -750,6 +750,11 @@ static void set_go_limits(const Go_Request& go)
     else if (go.infinite || go.depth > 0 || go.nodes > 0) budget = -1;
     else budget = time_move * 1000;
     deadline = (budget >= 0 && !go.ponder && !go.infinite) ? search_begin + budget : -1;
+    // the first iteration, which the deadline cannot stop, is braked when it
+    // has used a fixed move time or half of what the clock holds
+    first_iteration_limit = -1;
+    if (deadline >= 0 && go.movetime >= 0) first_iteration_limit = budget;
+    else if (deadline >= 0 && own_time >= 0) first_iteration_limit = std::max(budget, (own_time - move_overhead) / 2);
     node_limit = go.nodes;
 }
 

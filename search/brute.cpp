@@ -156,7 +156,7 @@ static void readout(int d, char marker, int c)
     if (search_observer.report(d, marker, c)) stop_thinking = true;
 }
 
-void brute_force_search(int& index, uint32_t preferred)
+static void root_search(int& index, uint32_t preferred)
 {
     time_start = Time();
     computer_side = side;
@@ -249,6 +249,7 @@ void brute_force_search(int& index, uint32_t preferred)
     int only_move = -1;
     while (idepth * 16 <= 1023) {
         int max = -INFINITE_SCORE;
+        int stopped_at = n;   // the root moves in mv[] order the iteration reached
         for (int k = 0; k < n; k++) {
             cm = mv[k];
             if (only_move >= 0 ? cm != only_move : root_value_settled(val[cm], bound[cm], dep[cm]))
@@ -260,7 +261,10 @@ void brute_force_search(int& index, uint32_t preferred)
             if (k == 0 || move == preferred || cm == only_move) c = exact_search(idepth * 16, -val[cm], b);
             else c = lower_bound_search_window(idepth * 16, -max, b);
             undomove();
-            if (stop_thinking) break;
+            if (stop_thinking) {
+                stopped_at = k;
+                break;
+            }
             dep[cm] = idepth;
             val[cm] = -c;
             bound[cm] = b;
@@ -280,6 +284,16 @@ void brute_force_search(int& index, uint32_t preferred)
                 if (idepth > 0) readout(idepth, '+', cm);
                 note_answer(cm);
             }
+        }
+
+        // A first iteration stopped by the clock's brake: the move is the best
+        // of those it has searched (the first in order when it has searched
+        // none); the moves it has not reached are not searched any more.
+        if (stop_thinking && idepth == 0) {
+            q = mv[0];
+            for (int k = 1; k < stopped_at; k++)
+                if (val[mv[k]] > val[q]) q = mv[k];
+            break;
         }
 
         // end of the iteration: the best move among confirmed values
@@ -374,6 +388,13 @@ void brute_force_search(int& index, uint32_t preferred)
     }
     for (; i < 100; i++) principal_variation[i] = NO_MOVE;
     search_observer.end(true);
+}
+
+void brute_force_search(int& index, uint32_t preferred)
+{
+    root_search(index, preferred);
+    // the brake belongs to the search it was set for
+    first_iteration_limit = -1;
 }
 
 void ponder_brute_force_search(int& index)

@@ -53,9 +53,23 @@ void init_minimax()
 // the clock is not read, and the observer is told so: only an engine
 // protocol's "stop", which must be answered at once, still counts.
 
+static int first_iteration_nodes = 0;
+
+// The first iteration only knows the clock's brake (first_iteration_limit),
+// read on its own count so that the later iterations poll at the same nodes.
+static void first_iteration_poll()
+{
+    if (++first_iteration_nodes < 1001) return;
+    first_iteration_nodes = 0;
+    if (allow_stop_thinking && Time() - time_start >= first_iteration_limit) stop_thinking = true;
+}
+
 static inline void poll()
 {
-    if (idepth <= 0) return;
+    if (idepth <= 0) {
+        if (first_iteration_limit >= 0) first_iteration_poll();
+        return;
+    }
     if (++clock_nodes < 1001) return;
     clock_nodes = 0;
     if (allow_stop_thinking && !pondering && out_of_time()) stop_thinking = true;

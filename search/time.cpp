@@ -14,6 +14,7 @@ int32_t time_allowed = 2;
 int32_t time_start = 0;
 int32_t time_thinking = 0;
 int32_t time_left[2] = {0, 0};
+int32_t first_iteration_limit = -1;
 
 // The clock is read as whole seconds and milliseconds within the second; the
 // start-up second is the origin, so Time() in the first second is 0..999.
@@ -44,6 +45,7 @@ void set_allowed_time() {
     } else {
         time_allowed = time_move;
     }
+    first_iteration_limit = use_clock && time_left[side] > 0 ? time_left[side] / 2 : -1;
 }
 
 void clock_after_move(int s, int thinking_ms)

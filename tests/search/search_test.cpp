@@ -11,6 +11,7 @@
 #include "eval/pawns.h"
 #include "eval/phase.h"
 #include "platform/clock.h"
+#include "platform/rand.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"
@@ -730,6 +731,49 @@ TEST_F(Search, FirstIterationIsNeverInterrupted)
     brute_force_search(index, NO_MOVE);
     EXPECT_EQ(full_depth, 0);
     EXPECT_GE(index, stp->first_move);
+}
+
+// A clock that moves on a millisecond at every reading, as a loaded machine
+// would: the first iteration reads it once every 1001 nodes.
+int64_t clock_now = 0;
+int64_t clock_of_readings()
+{
+    return ++clock_now;
+}
+
+// In rare positions the first iteration's capture search runs to hundreds of
+// thousands of nodes; nothing else can stop it, so the clock's brake does,
+// and the move is one the iteration has searched.
+TEST_F(Search, FirstIterationStopsAtTheClocksBrake)
+{
+    const char* fen = "r2r2k1/4bppp/1pqp1n2/p1n1p3/P1P1P3/Q1BP1N2/4BPPP/1R3RK1 w - - 2 21";
+    const int seed = 2;   // a root order whose first iteration takes 200,000 nodes
+    depth_allowed = 1;
+    int32_t s = ~seed;
+    ran1(&s);
+    setup(fen);
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    const int64_t unbraked = count_fnodes + count_lnodes + count_qnodes;
+    ASSERT_GT(unbraked, 100000);
+
+    s = ~seed;
+    ran1(&s);
+    setup(fen);
+    trans_hash.clear();
+    pawn_hash.clear();
+    clock_now = 0;
+    clock_set_source(clock_of_readings);
+    first_iteration_limit = 20;
+    index = -1;
+    brute_force_search(index, NO_MOVE);
+    clock_set_source(nullptr);
+    const int64_t braked = count_fnodes + count_lnodes + count_qnodes;
+    EXPECT_LT(braked, 30 * 1001);
+    EXPECT_GE(index, stp->first_move);
+    EXPECT_LT(index, stp->last_move);
+    EXPECT_EQ(first_iteration_limit, -1);   // the brake was this search's only
+    EXPECT_EQ(leftover_marks(), "\n");
 }
 
 TEST_F(Search, EverySearchAdvancesTheStampsOnce)

@@ -1,7 +1,7 @@
 // Move parser: the first line sets up a position (standard FEN, the initial
 // position when it does not read); each later line is a move text, played
 // when it names a legal move.
-#include "control/command.h"
+#include "position/fen.h"
 #include "position/move.h"
 #include "position/playmove.h"
 #include "tools/fuzz/fuzz_common.h"

@@ -6,6 +6,7 @@
 
 #include "control/command.h"
 #include "eval/tb.h"
+#include "position/fen.h"
 #include "position/board.h"
 #include "position/move.h"
 #include "position/playmove.h"

@@ -144,6 +144,36 @@ inline int bb_square(int bit) { return ((bit & 7) << 4) | (bit >> 3); }
 
 void init_main();
 void init_board();
+
+// The position state of one thread: its arenas, the current ply and the board
+// arrays. Every search thread has its own (the state above is thread_local);
+// a helper thread copies the main thread's before it searches.
+struct Position_State {
+    const Piece_Bitboards* bbs;
+    const Piece_List*      piece_list[2];
+    const uint8_t*         pawn_list[2];
+    const Stack*           stack;
+    const uint32_t*        movelist;
+    const uint8_t*         movedone;
+    const int32_t*         moveval;
+    const uint8_t*         board;
+    const uint8_t*         piece_offset;
+    const uint8_t*         pawn_offset;
+    int32_t                ply;
+    int32_t                ply_offset;
+    uint8_t                side;
+    uint8_t                castle_side[2];
+};
+// The calling thread's state (pointers to it: it must not change while
+// another thread copies it).
+Position_State position_state();
+// Gives the calling thread its own arenas and move arrays, once.
+void init_thread_position();
+// Makes the calling thread's position a copy of `from`: the game records from
+// ply 0 to the current one (the keys of the game's earlier positions
+// included), the lists and attack records they use and the moves generated so
+// far, with every pointer moved into this thread's arenas.
+void copy_position(const Position_State& from);
 void print_board();
 // Exchanges the player types of White and Black.
 void swap_sides();

@@ -37,6 +37,14 @@ extern uint32_t (*book_weight)(int slot);
 // Chooses the computer's move among the moves generated at the current ply:
 // `index` receives its slot in movelist. Nothing happens without moves.
 void brute_force_search(int& index, uint32_t preferred);
+// The search of a helper thread (search/threads.h), on its copy of the
+// position: the main thread's iterations over the same root moves, from the
+// first on, leaving out those helper_skips_iteration names, until the
+// helpers are stopped, the depth limit is reached or every root value is
+// settled. It reports nothing and polls only for the stop.
+struct Helper_Start;
+void helper_search(const Helper_Start& start);
+bool helper_skips_iteration(int index, int depth);
 // Searches the position after the reply the last search expected, on the
 // opponent's time.
 void ponder_brute_force_search(int& index);

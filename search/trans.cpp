@@ -55,19 +55,50 @@ static inline uint32_t entry_check(const Entry_Words& x)
     return c;
 }
 
-// Relaxed counters: the statistics may lose a count when two threads step
-// them at once, which costs nothing; the stamp counts that decide whether the
-// search may create entries are stepped by atomic additions while helpers
-// search (shared), so that none is lost.
-static inline void count_up(uint32_t& c)
+// The counters. With one thread they are stepped in the table itself. While
+// helpers search (shared), every thread steps its own tally instead and adds
+// it to the table's counters now and then (flush_trans_tally): counters that
+// all threads stepped on every probe would keep one cache line travelling
+// between the processors and the threads would wait for it more than they
+// search. The stamp counts, which decide whether the search may create
+// entries, then lag behind by at most a few hundred entries per thread.
+namespace {
+struct Table_Tally {
+    int32_t  stamp[16];
+    uint32_t reads, read_steps, hits, writes, write_steps, used;
+    int      pending;   // stamp changes since the last flush
+};
+thread_local Table_Tally tally;
+const int TALLY_FLUSH = 256;
+}  // namespace
+
+void flush_trans_tally()
 {
-    __atomic_store_n(&c, __atomic_load_n(&c, __ATOMIC_RELAXED) + 1, __ATOMIC_RELAXED);
+    Trans_Hash& t = trans_hash;
+    for (int i = 0; i < 16; i++)
+        if (tally.stamp[i] != 0) __atomic_fetch_add(&t.timestamp_count[i], (uint32_t)tally.stamp[i], __ATOMIC_RELAXED);
+    auto add = [](uint32_t& c, uint32_t d) {
+        if (d != 0) __atomic_fetch_add(&c, d, __ATOMIC_RELAXED);
+    };
+    add(t.reads, tally.reads);
+    add(t.read_steps, tally.read_steps);
+    add(t.hits, tally.hits);
+    add(t.writes, tally.writes);
+    add(t.write_steps, tally.write_steps);
+    add(t.used, tally.used);
+    tally = Table_Tally{};
 }
+
+#define COUNT_UP(t, field) ((t).shared ? (void)tally.field++ : (void)(t).field++)
+
 static inline void stamp_count_add(Trans_Hash& t, unsigned stamp, int d)
 {
-    uint32_t& c = t.timestamp_count[stamp & 15];
-    if (t.shared) __atomic_fetch_add(&c, (uint32_t)d, __ATOMIC_RELAXED);
-    else __atomic_store_n(&c, __atomic_load_n(&c, __ATOMIC_RELAXED) + (uint32_t)d, __ATOMIC_RELAXED);
+    if (!t.shared) {
+        t.timestamp_count[stamp & 15] += (uint32_t)d;
+        return;
+    }
+    tally.stamp[stamp & 15] += d;
+    if (++tally.pending >= TALLY_FLUSH) flush_trans_tally();
 }
 
 uint32_t Trans_Hash::current_count() const
@@ -89,12 +120,12 @@ static inline bool holds_key(const char* e, uint32_t k0, uint32_t k1, const uint
 char* Trans_Hash::address_r(const uint32_t key[2], bool& found)
 {
     const uint32_t h = key[0] + key[1];
-    count_up(reads);
-    count_up(read_steps);
+    COUNT_UP(*this, reads);
+    COUNT_UP(*this, read_steps);
     char* e = table + (size_t)fast_mod(h, first_magic, first_modulus) * TRANS_ENTRY_SIZE;
     uint32_t k0 = load_word(e, 0), k1 = load_word(e, 1);
     if (holds_key(e, k0, k1, key)) {
-        count_up(hits);
+        COUNT_UP(*this, hits);
         found = true;
         return e;
     }
@@ -102,13 +133,13 @@ char* Trans_Hash::address_r(const uint32_t key[2], bool& found)
     if ((k0 | k1) == 0 || entry_stamp(e) != timestamp) return e;
     uint32_t j = fast_mod(h, second_magic, second_modulus);
     for (uint32_t steps = 0; steps < size; steps++) {
-        count_up(read_steps);
+        COUNT_UP(*this, read_steps);
         e = table + (size_t)j * TRANS_ENTRY_SIZE;
         k0 = load_word(e, 0);
         k1 = load_word(e, 1);
         if ((k0 | k1) == 0) return e;
         if (holds_key(e, k0, k1, key)) {
-            count_up(hits);
+            COUNT_UP(*this, hits);
             found = true;
             return e;
         }
@@ -164,11 +195,11 @@ void write_trans(char*& entry, const uint32_t* key, int value, int value2, short
     Trans_Hash& t = trans_hash;
     char* e = entry;
     if (e == nullptr) return;
-    count_up(t.writes);
-    count_up(t.write_steps);
+    COUNT_UP(t, writes);
+    COUNT_UP(t, write_steps);
     const Entry_Words old = load_entry(e);
     const bool reused = (old.w[0] | old.w[1]) != 0;
-    if (!reused) count_up(t.used);
+    if (!reused) COUNT_UP(t, used);
     const unsigned old_stamp = old.w[5] >> STAMP_SHIFT;
     const bool restamp = !(reused && old_stamp == t.timestamp);
 
@@ -189,3 +220,4 @@ void write_trans(char*& entry, const uint32_t* key, int value, int value2, short
     if (reused) stamp_count_add(t, old_stamp, -1);
     stamp_count_add(t, t.timestamp, 1);
 }
+#undef COUNT_UP

@@ -30,10 +30,16 @@ public:
     // Entries carrying the current stamp, read so that helper threads may
     // step the count meanwhile.
     uint32_t current_count() const;
-    // Set while several threads search in the table: the stamp counts are
-    // then stepped by atomic additions.
+    // Set while several threads search in the table: each thread then steps
+    // its own tally of the counters, added to these by flush_trans_tally.
     bool   shared = false;
 };
+
+// Adds the calling thread's tally of the table's counters (stamp counts and
+// statistics, stepped while the table is shared) to the table's and clears
+// it. Every thread that searched in the shared table calls it before the
+// table stops being shared.
+void flush_trans_tally();
 
 extern Trans_Hash trans_hash; // the one transposition table of the program, shared by the search threads
 

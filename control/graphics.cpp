@@ -166,11 +166,6 @@ bool save_settings() {
     return true;
 }
 
-// ---------------------------------------------------------------- the screen
-
-void draw_background() {}
-
-
 // ---------------------------------------------------------------- moves
 
 static bool has_legal_moves() { return stp->last_move > stp->first_move; }

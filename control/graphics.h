@@ -16,7 +16,6 @@ void main_graphics();
 // Plays the legal move in slot index of the current move list as the side
 // to move's game move: clock charged, move stored in the game record.
 void graphics_playmove(int index);
-void draw_background();
 
 // The settings.
 void default_settings();

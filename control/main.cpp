@@ -25,6 +25,7 @@
 #include "position/playmove.h"
 #include "records/book.h"
 #include "records/commands.h"
+#include "records/eco.h"
 #include "records/pgn.h"
 #include "screen/board.h"
 #include "screen/colors.h"
@@ -118,6 +119,7 @@ void init_all() {
     init_playmove();
     init_eval();
     init_book();
+    init_eco();
     init_minimax();
     init_time();
     init_winfun();

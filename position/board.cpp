@@ -11,7 +11,6 @@
 #include "position/flags.h"
 #include "position/move.h"
 #include "position/playmove.h"
-#include "records/eco.h"
 
 thread_local Piece_Bitboards* bbs = nullptr;
 thread_local Piece_List* piece_list[2] = {nullptr, nullptr};
@@ -22,6 +21,7 @@ thread_local Stack* stp1 = nullptr;
 thread_local int32_t ply = 0;
 thread_local int32_t ply_offset = 0;
 thread_local uint8_t side = WHITE;
+const char* (*board_eco_name)() = []() -> const char* { return nullptr; };
 
 thread_local uint8_t board[128];
 thread_local uint8_t piece_offset[128];
@@ -226,7 +226,7 @@ void print_board() {
     std::printf("  +-----------------+ %s", side == WHITE ? "o \n" : "\n");
     std::printf("    A B C D E F G H \n");
     if (use_eco) {
-        const char* name = eco_classify();
+        const char* name = board_eco_name();
         if (name != nullptr) std::printf("ECO %s\n", name);
     }
     std::fflush(stdout);

@@ -174,7 +174,14 @@ void init_thread_position();
 // included), the lists and attack records they use and the moves generated so
 // far, with every pointer moved into this thread's arenas.
 void copy_position(const Position_State& from);
+// The text board: the pieces, the side to move, the game phase, the
+// evaluation's terms and, with use_eco, the opening's name from
+// board_eco_name.
 void print_board();
+// The name of the current position's opening, nullptr when it has none. The
+// opening classification puts its lookup in when it is initialised; without
+// it the text board names no opening.
+extern const char* (*board_eco_name)();
 // Exchanges the player types of White and Black.
 void swap_sides();
 

@@ -141,6 +141,8 @@ const char* eco_classify() {
   return eco_line[k].c_str();
 }
 
+void init_eco() { board_eco_name = eco_classify; }
+
 static std::string tag_value(const std::string& line) {
   size_t a = line.find('"');
   size_t b = line.rfind('"');

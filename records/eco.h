@@ -21,6 +21,8 @@ extern Eco_Hash eco_hash;                 // the classification
 extern std::vector<std::string> eco_line; // the names file, one text per line
 extern char eco_name[102];                // the name line last met by the PGN reader
 
+// The text board names the opening through this module.
+void init_eco();
 // Builds "eco.htb" and "eco.txt" from "ecomast.txt" in the current directory;
 // false when the master file cannot be read.
 bool make_eco();

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "records/tga.h"
-#include "tests/records/records_fixture.h"
+#include "tests/support/records_fixture.h"
 
 namespace {
 

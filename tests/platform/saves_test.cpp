@@ -31,7 +31,7 @@
 #include "records/tga.h"
 #include "search/brute.h"
 #include "search/time.h"
-#include "tests/records/records_fixture.h"
+#include "tests/support/records_fixture.h"
 
 namespace {
 

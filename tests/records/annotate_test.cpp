@@ -4,7 +4,7 @@
 #include "platform/atomic_file.h"
 #include "records/annotate.h"
 #include "search/brute.h"
-#include "tests/records/records_fixture.h"
+#include "tests/support/records_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "control/command.h"
 #include "records/book.h"
 #include "records/bookbuild.h"
-#include "tests/records/records_fixture.h"
+#include "tests/support/records_fixture.h"
 
 namespace {
 

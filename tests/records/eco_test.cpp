@@ -1,8 +1,9 @@
 // The ECO classification: building, the slot values, loading and naming.
 #include <cstring>
 
+#include "position/flags.h"
 #include "records/eco.h"
-#include "tests/records/records_fixture.h"
+#include "tests/support/records_fixture.h"
 
 namespace {
 
@@ -41,6 +42,30 @@ TEST_F(Records, EcoValuesOfTwoEntries) {
   EXPECT_STREQ(eco_classify(), "    Private line");
   play_line("d6");
   EXPECT_EQ(eco_classify(), nullptr);
+}
+
+// The text board names the opening of a classified position when use_eco is
+// on, through the lookup the classification puts in at initialisation.
+TEST_F(Records, EcoNameOnTheTextBoard) {
+  write_file("ecomast.txt", "B20 Sicilian\n1. e4 c5 *\n");
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(make_eco());
+  ASSERT_TRUE(load_eco());
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  auto board_text = [](bool eco) {
+    use_eco = eco;
+    testing::internal::CaptureStdout();
+    print_board();
+    return testing::internal::GetCapturedStdout();
+  };
+  play_line("e4 c5");
+  EXPECT_NE(board_text(true).find("    A B C D E F G H \nECO B20 Sicilian\n"), std::string::npos);
+  EXPECT_EQ(board_text(false).find("ECO"), std::string::npos);
+  play_line("Nf3");
+  EXPECT_EQ(board_text(true).find("ECO"), std::string::npos);
+  use_eco = false;
 }
 
 TEST_F(Records, EcoFilesThatCannotBeRead) {

@@ -12,7 +12,7 @@
 #include "records/san.h"
 #include "screen/navigation.h"
 #include "search/time.h"
-#include "tests/records/records_fixture.h"
+#include "tests/support/records_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "records/book.h"
 #include "records/bookbuild.h"
 #include "records/polyglot.h"
-#include "tests/records/records_fixture.h"
+#include "tests/support/records_fixture.h"
 
 namespace {
 

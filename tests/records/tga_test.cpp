@@ -1,6 +1,6 @@
 // The compact game archive: record layout, appending and listing.
 #include "records/tga.h"
-#include "tests/records/records_fixture.h"
+#include "tests/support/records_fixture.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// The search stops on the user's input once its first iteration is done.
+// The screen's observer stops the search on the user's input once its first
+// iteration is done.
 #include <gtest/gtest.h>
 
 #include "control/command.h"

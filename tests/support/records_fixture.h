@@ -1,8 +1,8 @@
 // Shared set-up of the record tests: the engine's tables, the initial
 // position, a scratch working directory, and lines of moves played or read
 // as move words.
-#ifndef ZOLT_TESTS_RECORDS_FIXTURE_H
-#define ZOLT_TESTS_RECORDS_FIXTURE_H
+#ifndef ZOLT_TESTS_SUPPORT_RECORDS_FIXTURE_H
+#define ZOLT_TESTS_SUPPORT_RECORDS_FIXTURE_H
 
 #include <gtest/gtest.h>
 

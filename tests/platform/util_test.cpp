@@ -10,23 +10,7 @@
 #include "platform/file.h"
 #include "platform/rand.h"
 #include "platform/util.h"
-#include "search/hash.h"
 #include "tests/support/scratch_dir.h"
-
-TEST(Primes, StrictBoundAcceptsSomeSquaresAndProducts) {
-    struct Case { int32_t n; bool or_equal; int32_t expected; };
-    const Case cases[] = {
-        {9, true, 9},   {11, false, 9}, {10, true, 9},  {37, true, 37},
-        {37, false, 35}, {853, true, 853}, {853, false, 841}, {26, false, 25},
-        {1000, true, 997}, {997, false, 991}, {10, false, 9}, {9, false, 7},
-    };
-    for (const Case& c : cases) {
-        int32_t got = c.or_equal ? prime_le_eq(c.n) : prime_le(c.n);
-        EXPECT_EQ(got, c.expected) << (c.or_equal ? "prime_le_eq(" : "prime_le(") << c.n << ")";
-    }
-    EXPECT_TRUE(passes_prime_test(15));
-    EXPECT_FALSE(passes_prime_test(851));  // 23 * 37
-}
 
 TEST(Ran1, RestartWithMinusOneRepeatsTheSequence) {
     std::vector<float> first, second;

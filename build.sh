@@ -17,7 +17,7 @@ packages=(
   libpng-dev libsdl2-dev libfreetype-dev libgtest-dev libgmock-dev
   fonts-dejavu-core
   pgn-extract gnuchess-book polyglot
-  stockfish fairymax xvfb xauth xdotool
+  stockfish fairymax xvfb xauth xdotool parallel
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include "control/uci.h"
 #include "eval/pawns.h"
 #include "eval/tb.h"
+#include "platform/file.h"
 #include "platform/rand.h"
 #include "position/board.h"
 #include "position/fen.h"
@@ -21,6 +22,7 @@
 #include "position/perft.h"
 #include "position/playmove.h"
 #include "position/setup.h"
+#include "records/book.h"
 #include "records/commands.h"
 #include "records/pgn.h"
 #include "search/brute.h"
@@ -350,10 +352,22 @@ bool console_line(const char* line)
     return true;
 }
 
+// The files of the run folder that the graphical program starts with: the
+// default book, the ECO table and the tablebases, each when it is there
+// (nothing is said about one that is missing: the console runs without it).
+static void console_run_files()
+{
+    load_default_book();
+    if (fexist(run_file("data\\eco.htb").c_str()) || fexist(run_file("eco.htb").c_str()))
+        do_command("ecoload");
+    uci_default_tablebases();
+}
+
 int console_main()
 {
     init_console();
     engine_settings();
+    console_run_files();
     setup_initial_position();
     const Search_Observer outside = search_observer;
     search_observer = Search_Observer();

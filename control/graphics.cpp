@@ -101,7 +101,7 @@ static void settings_line(const std::string& line, int number) {
 }
 
 void load_settings() {
-    FILE* f = zolt_fopen(settings_file_name, "r");
+    FILE* f = zolt_fopen(run_file(settings_file_name).c_str(), "r");
     if (!f) {
         choose_language();
         save_settings();
@@ -129,8 +129,9 @@ static const char* bool_name[2] = {"off", "on"};
 // program stopped half-way, or a full disk, leaves the old settings.
 bool save_settings() {
     Atomic_File out;
-    if (!out.open(settings_file_name)) {
-        report_unwritten(settings_file_name, out.error_number());
+    const std::string file = run_file(settings_file_name);
+    if (!out.open(file.c_str())) {
+        report_unwritten(file.c_str(), out.error_number());
         return false;
     }
     FILE* f = out.stream();
@@ -160,7 +161,7 @@ bool save_settings() {
     for (int i = 0; i < USER_COLORS; i++)
         fprintf(f, "set color %d %d %d %d \n", i, colors[3 * i], colors[3 * i + 1], colors[3 * i + 2]);
     if (!out.commit()) {
-        report_unwritten(settings_file_name, out.error_number());
+        report_unwritten(file.c_str(), out.error_number());
         return false;
     }
     return true;
@@ -383,12 +384,7 @@ static void builtin_settings() {
     do_command("set trans on");
     do_command("set pawn_hash on");
     do_command("set brain on");
-    if (fexist("books\\vandor.htb"))
-        do_command("load books\\vandor");
-    else if (fexist("book.htb"))
-        do_command("load book");
-    else if (fexist("books\\book.htb"))   // the default book made at set-up
-        do_command("load books\\book");
+    load_default_book();
     do_command("ecoload");
     do_command("set recap on");
     do_command("set clock on");

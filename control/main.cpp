@@ -1,5 +1,11 @@
 #include "control/main.h"
 
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +19,12 @@
 #include "dialogs/winfun.h"
 #include "eval/eval.h"
 #include "eval/phase.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/fatal.h"
 #include "platform/file.h"
+#include "platform/output.h"
+#include "platform/run_folder.h"
 #include "platform/rand.h"
 #include "platform/util.h"
 #include "position/bitboard.h"
@@ -55,10 +64,10 @@ static void fatal_signal(const char* name, int signal) {
     char buffer[160];
     std::snprintf(buffer, sizeof buffer, "%s: %d %s \n", name, signal, std::strerror(signal));
     close_screen();
-    std::printf("%s \n", buffer);
-    std::printf("key:");
-    wait_for_key();
     std::fflush(stdout);
+    std::fprintf(stderr, "%s \n", buffer);
+    std::fprintf(stderr, "key:");
+    wait_for_key();
     std::_Exit(0);
 }
 
@@ -133,31 +142,78 @@ void init_all() {
 }
 
 // Command-line options: each is matched exactly; values follow their option.
-// An option whose values are missing at the end of the line is ignored, and
-// a file beyond the tenth "-f" is not opened.
+// An option whose values are missing at the end of the line, a file beyond
+// the tenth "-f", one that cannot be opened and any argument that is no
+// option are each told in one warning on standard error and ignored.
 static bool headless = false;
 static const char* events_file = nullptr;
 static const char* screenshot_file = nullptr;
+static bool wants_help = false, wants_version = false;
+
+static const char usage_text[] =
+    "usage: zolt [option ...]\n"
+    "Zolt plays chess on a graphical board; these options run it otherwise.\n"
+    "  -console            no window: command-language lines from standard input\n"
+    "  -uci                no window: the engine protocol UCI, for chess GUIs\n"
+    "  -bench              fixed-depth search of fixed positions: nodes, signature, speed\n"
+    "  -headless           no window: events from -events, the last screen to -screenshot\n"
+    "  -events FILE        the headless program's script of input events\n"
+    "  -screenshot FILE    where the headless program saves its last screen (PNG)\n"
+    "  -f FILE             opens FILE for reading and keeps it open (up to ten)\n"
+    "  -silent             no text print of the board\n"
+    "  -icc NAME PASSWORD  stored for an online-server connection\n"
+    "  -sockbuf IN OUT     stored buffer sizes\n"
+    "  -master             sets the master flag\n"
+    "  -slave PORT         sets the slave flag and port\n"
+    "  -h, --help          prints this text\n"
+    "  --version           prints the version\n"
+    "Its own files (settings, the game in progress, data, books, tablebases) are\n"
+    "in the current folder when that holds data/pieces.bmp, else in\n"
+    "$XDG_DATA_HOME/zolt (~/.local/share/zolt). A chess program that starts Zolt\n"
+    "without -uci and sends \"uci\" at once gets the engine protocol. See zolt(6).\n";
+
+static void warn_option(const char* what, const char* option) {
+    std::fprintf(stderr, "warning: %s %s; it is ignored (zolt --help lists the options) \n", option, what);
+}
 
 void read_command_line(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
-        auto has = [&](int n) { return i + n < argc; };
-        if (std::strcmp(a, "-f") == 0 && has(1)) {
-            FILE* f = zolt_fopen(argv[++i], "r");
-            if (f != nullptr) {
-                if (open_file_count < 10) open_files[open_file_count++] = f;
-                else std::fclose(f);
+        auto has = [&](int n) {
+            if (i + n < argc) return true;
+            warn_option(n == 1 ? "needs a value" : "needs two values", a);
+            return false;
+        };
+        if (std::strcmp(a, "-f") == 0) {
+            if (!has(1)) continue;
+            const char* name = argv[++i];
+            FILE* f = zolt_fopen(name, "r");
+            if (f == nullptr) {
+                std::fprintf(stderr, "warning: -f %s: the file cannot be opened (%s) \n", name,
+                             std::strerror(errno));
+            } else if (open_file_count < 10) {
+                open_files[open_file_count++] = f;
+            } else {
+                std::fclose(f);
+                std::fprintf(stderr, "warning: -f %s: ten files are open already; it is not opened \n", name);
             }
         } else if (std::strcmp(a, "-silent") == 0) {
             silent = true;
-        } else if (std::strcmp(a, "-icc") == 0 && has(2)) {
+        } else if (std::strcmp(a, "-icc") == 0) {
+            if (!has(2)) {
+                if (i + 1 < argc) i++;   // a lone name is not another option
+                continue;
+            }
             icc = true;
             std::snprintf(icc_name, sizeof icc_name, "%s", argv[++i]);
             std::snprintf(icc_pass, sizeof icc_pass, "%s", argv[++i]);
             // keep the password out of the process listing
             std::memset(argv[i], '*', std::strlen(argv[i]));
-        } else if (std::strcmp(a, "-sockbuf") == 0 && has(2)) {
+        } else if (std::strcmp(a, "-sockbuf") == 0) {
+            if (!has(2)) {
+                if (i + 1 < argc) i++;
+                continue;
+            }
             icc_in = std::atoi(argv[++i]);
             icc_out = std::atoi(argv[++i]);
         } else if (std::strcmp(a, "-console") == 0) {
@@ -168,22 +224,79 @@ void read_command_line(int argc, char** argv) {
             run_mode = MODE_BENCH;
         } else if (std::strcmp(a, "-master") == 0) {
             master = true;
-        } else if (std::strcmp(a, "-slave") == 0 && has(1)) {
+        } else if (std::strcmp(a, "-slave") == 0) {
+            if (!has(1)) continue;
             slave = true;
             std::snprintf(slave_port, sizeof slave_port, "%s", argv[++i]);
         } else if (std::strcmp(a, "-headless") == 0) {
             headless = true;
-        } else if (std::strcmp(a, "-events") == 0 && has(1)) {
-            events_file = argv[++i];
-        } else if (std::strcmp(a, "-screenshot") == 0 && has(1)) {
-            screenshot_file = argv[++i];
+        } else if (std::strcmp(a, "-events") == 0) {
+            if (has(1)) events_file = argv[++i];
+        } else if (std::strcmp(a, "-screenshot") == 0) {
+            if (has(1)) screenshot_file = argv[++i];
+        } else if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
+            wants_help = true;
+        } else if (std::strcmp(a, "--version") == 0) {
+            wants_version = true;
+        } else {
+            warn_option("is not an option", a);
         }
     }
+}
+
+// A chess GUI that starts the program without -uci talks to it through a
+// pipe (or a socket) and sends "uci" at once; a start from a terminal or a
+// desktop launcher has a terminal or /dev/null there, or sends nothing. So
+// the protocol mode is chosen when standard input is a pipe or a socket and
+// its first line, within a short wait, is "uci". The line is read a byte at
+// a time, so nothing beyond it is taken from the input.
+static const int GUI_FIRST_LINE_MS = 2000;
+
+bool first_line_is_uci(int fd, int wait_ms) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) return false;
+    char line[64];
+    int n = 0;
+    const long long end = clock_monotonic_ms() + wait_ms;
+    for (;;) {
+        const long long left = end - clock_monotonic_ms();
+        if (left <= 0) return false;
+        struct pollfd p = {fd, POLLIN, 0};
+        const int r = poll(&p, 1, (int)left);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        char c;
+        const ssize_t got = read(fd, &c, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        if (c == '\n') break;
+        if (n >= (int)sizeof line - 1) return false;
+        line[n++] = c;
+    }
+    while (n > 0 && std::isspace((unsigned char)line[n - 1])) n--;
+    int start = 0;
+    while (start < n && std::isspace((unsigned char)line[start])) start++;
+    return n - start == 3 && std::strncmp(line + start, "uci", 3) == 0;
 }
 
 int main_code(int argc, char** argv) {
     install_signal_handlers();
     read_command_line(argc, argv);
+    if (wants_help) {
+        std::fputs(usage_text, stdout);
+        std::exit(0);
+    }
+    if (wants_version) {
+        std::printf("zolt %s\n", ZOLT_VERSION);
+        std::exit(0);
+    }
+    route_messages_to_stderr();
+    const char* uci_first_line = nullptr;
+    if (run_mode == MODE_GRAPHICS && !headless && first_line_is_uci(STDIN_FILENO, GUI_FIRST_LINE_MS)) {
+        run_mode = MODE_UCI;
+        uci_first_line = "uci";
+    }
+    choose_run_folder();
     if (run_mode == MODE_GRAPHICS) {
         if (headless) display_use_headless(events_file, screenshot_file);
         TG_begin();
@@ -195,7 +308,7 @@ int main_code(int argc, char** argv) {
     ran1(&seed);
     // the text modes run without a window
     if (run_mode == MODE_CONSOLE) std::exit(console_main());
-    if (run_mode == MODE_UCI) std::exit(uci_main());
+    if (run_mode == MODE_UCI) std::exit(uci_main(uci_first_line));
     if (run_mode == MODE_BENCH) {
         init_console();
         engine_settings();

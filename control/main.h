@@ -15,7 +15,14 @@ extern char    slave_port[10];
 int  main_code(int argc, char** argv);
 // Reads the options of the command line into the globals above; unknown
 // arguments are skipped, an option missing its values at the end is ignored.
+// Tells each unknown argument and each option missing its values in one
+// warning on standard error; "-h"/"--help" and "--version" are remembered
+// for main_code, which prints the text and ends.
 void read_command_line(int argc, char** argv);
+// Whether standard input (fd) is a pipe or a socket whose first line, within
+// wait_ms milliseconds, is "uci": how a chess GUI that starts the program
+// without -uci shows itself. Reads no further than that line.
+bool first_line_is_uci(int fd, int wait_ms);
 // A floating-point exception or a segmentation fault closes the screen,
 // prints its signal line and "key:", waits for a key and ends with status 0.
 void install_signal_handlers();

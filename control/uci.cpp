@@ -17,6 +17,7 @@
 #include "eval/pawns.h"
 #include "eval/phase.h"
 #include "eval/tb.h"
+#include "platform/file.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/move.h"
@@ -282,9 +283,9 @@ static bool next_input_line(std::string& line, int wait_ms)
 static int  hash_mb = 16;
 static bool option_ponder = false;
 static bool own_book = false;
-// the book the set-up makes, named from the program's folder
-static const char DEFAULT_BOOK_FILE[] = "books/book.htb";
-static std::string book_file = DEFAULT_BOOK_FILE;
+// the book the set-up makes, in the run folder (records/book.h); named
+// again when the mode starts, after start-up has chosen that folder
+static std::string book_file = "books/book.htb";
 static const int DEFAULT_MOVE_OVERHEAD = 10;
 static const int MAX_MOVE_OVERHEAD = 5000;
 static int move_overhead = DEFAULT_MOVE_OVERHEAD;   // milliseconds
@@ -854,12 +855,12 @@ static void command_go(const char* line)
 
 static void command_uci()
 {
-    send("id name Zolt");
+    send("id name Zolt " ZOLT_VERSION);
     send("id author the Zolt developers");
     send("option name Hash type spin default 16 min 1 max 1024");
     send("option name Ponder type check default false");
     send("option name OwnBook type check default false");
-    send("option name BookFile type string default %s", DEFAULT_BOOK_FILE);
+    send("option name BookFile type string default %s", default_book_file().c_str());
     send("option name Move Overhead type spin default %d min 0 max %d", DEFAULT_MOVE_OVERHEAD,
          MAX_MOVE_OVERHEAD);
     send("option name TablebaseDir type string default %s", tablebase_dir[0] ? tablebase_dir : "<empty>");
@@ -897,10 +898,13 @@ bool uci_command(const char* line)
 
 void uci_default_tablebases()
 {
-    // the folder tb of the working directory, where the set-up puts the
-    // tables (the program's default c:\tb), is used when it holds them; the
-    // TablebaseDir option names another
-    snprintf(tablebase_dir, sizeof tablebase_dir, "%s", "tb");
+    // the folder tb of the run folder, where the set-up puts the tables (the
+    // program's default c:\tb), is used when it holds them; the TablebaseDir
+    // option names another. A run folder whose path is too long for the
+    // setting is named by its drive.
+    std::string dir = run_file("tb");
+    if (dir.size() >= sizeof tablebase_dir) dir = "c:\\tb";
+    snprintf(tablebase_dir, sizeof tablebase_dir, "%s", dir.c_str());
     use_tablebase = tablebase_exists();
     if (!use_tablebase) tablebase_dir[0] = 0;
 }
@@ -918,11 +922,12 @@ static void uci_settings()
     for (const char* l : lines) do_command(l);
     set_hash(hash_mb);
     use_book = false;
+    book_file = default_book_file();
     use_tablebase = false;
     uci_default_tablebases();
 }
 
-int uci_main()
+int uci_main(const char* first_line)
 {
     // protocol lines go to the real standard output; everything else the
     // program prints goes to standard error
@@ -937,6 +942,8 @@ int uci_main()
     input_in_use = true;
     uci_settings();
     setup_initial_position();
+    // a line start-up read before it chose this mode comes first
+    if (first_line != nullptr) pending.push_back(first_line);
     std::string line;
     while (!quit_requested) {
         if (!pending.empty()) {

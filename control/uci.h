@@ -10,9 +10,11 @@
 // while this mode runs, so nothing but protocol lines reaches the GUI.
 
 // Runs the protocol until "quit" or the end of input; returns the exit status.
-int uci_main();
+// first_line, when given, is a line of standard input that start-up has read
+// already (the "uci" by which a chess GUI showed itself); it is taken first.
+int uci_main(const char* first_line = nullptr);
 
-// The tables the mode starts with: the folder tb of the working directory
+// The tables the mode starts with: the folder tb of the run folder
 // (where the set-up makes them) when it holds the marker file, else none.
 void uci_default_tablebases();
 

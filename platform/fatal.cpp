@@ -28,11 +28,18 @@ int exit_status(int status) {
 void Exit(const char* message, int status) {
     if (exit_close_screen) exit_close_screen();
     status = exit_status(status);
+    std::fflush(stdout);
     if (message != nullptr && message[0] != '\0') {
-        std::printf("%s \n", message);
-        std::printf("key:");
+        std::fprintf(stderr, "%s \n", message);
+        std::fprintf(stderr, "key:");
         wait_for_key();
     }
-    std::fflush(stdout);
     std::exit(status);
+}
+
+void Exit_now(const char* message, int status) {
+    if (exit_close_screen) exit_close_screen();
+    std::fflush(stdout);
+    if (message != nullptr && message[0] != '\0') std::fprintf(stderr, "%s \n", message);
+    std::exit(exit_status(status));
 }

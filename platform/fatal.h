@@ -11,8 +11,14 @@
 extern void (*exit_close_screen)();
 
 // Fatal exit: closes the screen; a non-empty message is printed with "key:"
-// and one key (or the end of input) is awaited; ends with status.
+// on standard error and one key (or the end of input) is awaited; ends with
+// status.
 [[noreturn]] void Exit(const char* message, int status);
+
+// A start that cannot go on (no display to open a window on): the message
+// in one line on standard error, and the end with status at once, without
+// waiting for a key.
+[[noreturn]] void Exit_now(const char* message, int status);
 
 // The status a run ends with: 1 for a headless run whose screenshots could
 // not all be written (closing the screen writes the last one), else status.

@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <dirent.h>
+#include <glob.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,17 +14,36 @@ static char* ff_dir[DIRECTORY_LIMIT];
 static char* ff_file[DIRECTORY_LIMIT];
 static char* ff_item[DIRECTORY_LIMIT];
 
+static std::string the_run_folder;
+
+void set_run_folder(const char* folder) { the_run_folder = folder ? folder : ""; }
+
+const char* run_folder() { return the_run_folder.c_str(); }
+
+static bool has_drive(const std::string& s) {
+    return s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':';
+}
+
 std::string host_path(const char* name) {
     std::string s(name ? name : "");
-    if (s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':') {
-        // the program's drive is its working directory: "c:\tb" is the
-        // folder tb beside the settings file
+    if (has_drive(s)) {
+        // the program's drive is its run folder: "c:\tb" is the folder tb
+        // beside the settings file
         s.erase(0, 2);
-        s.insert(0, ".");
-        if (s.size() > 1 && s[1] != '\\' && s[1] != '/') s.insert(1, "/");
+        s.insert(0, the_run_folder.empty() ? std::string(".") : the_run_folder);
+        const size_t n = the_run_folder.empty() ? 1 : the_run_folder.size();
+        if (s.size() > n && s[n] != '\\' && s[n] != '/') s.insert(n, "/");
     }
     std::replace(s.begin(), s.end(), '\\', '/');
     return s;
+}
+
+std::string run_file(const char* name) {
+    std::string s(name ? name : "");
+    if (the_run_folder.empty() || s.empty() || s[0] == '/' || s[0] == '\\' || has_drive(s)) return s;
+    s = host_path(s.c_str());
+    while (s.size() >= 2 && s[0] == '.' && s[1] == '/') s.erase(0, 2);
+    return the_run_folder + "/" + s;
 }
 
 FILE* zolt_fopen(const char* name, const char* mode) {
@@ -95,6 +115,20 @@ void free_directory(char** list) {
         std::free(list[i]);
         list[i] = nullptr;
     }
+}
+
+std::vector<std::string> expand_file_pattern(const char* name) {
+    std::vector<std::string> names;
+    if (name == nullptr || !name[0]) return names;
+    if (std::strpbrk(name, "*?[") == nullptr) {
+        if (fexist(name)) names.push_back(name);
+        return names;
+    }
+    glob_t found;
+    if (glob(host_path(name).c_str(), 0, nullptr, &found) == 0)
+        for (size_t i = 0; i < found.gl_pathc; i++) names.push_back(found.gl_pathv[i]);
+    globfree(&found);
+    return names;
 }
 
 void simplify_path(char* path) {

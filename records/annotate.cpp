@@ -1,13 +1,18 @@
 #include "records/annotate.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "eval/phase.h"
 #include "platform/atomic_file.h"
 #include "platform/file.h"
+#include "platform/rand.h"
 #include "platform/util.h"
 #include "position/board.h"
 #include "position/flags.h"
@@ -20,6 +25,8 @@
 #include "records/snapshot.h"
 #include "search/brute.h"
 #include "search/time.h"
+#include "search/trans.h"
+#include "eval/pawns.h"
 
 static const uint32_t NO_PREFERRED_MOVE = 0xFFFFFFFFu;
 static const int LINE_WIDTH = 79;
@@ -254,7 +261,7 @@ static bool replace_output(const char* file, const char* text, size_t length, in
 // searches of a game. Appending each game instead would leave half a game
 // at the end of the file after a failure, and the old contents would have to
 // go at the start.
-bool annotate(const char* file, int seconds) {
+bool annotate(const char* file, int seconds, int first, int count) {
   // a file that cannot be written is told before the first search
   {
     Atomic_File probe;
@@ -279,14 +286,28 @@ bool annotate(const char* file, int seconds) {
   bool ok = true;
   int error = 0;
   int games = pgn_game_nr < (int)pgn_game.size() ? pgn_game_nr : (int)pgn_game.size();
-  for (int g = 0; ok && g < games; g++) {
+  const int from = first < 0 ? 0 : first;
+  if (count >= 0 && games > from + count) games = from + count;
+  if (from > 0 && from >= games)
+    printf("warning: annotate: there is no game %d (the games are numbered from 0 to %d) \n", from,
+           games - 1);
+  for (int g = from; ok && g < games; g++) {
+    // every game from empty tables and with the random order of equal root
+    // moves drawn afresh from its number (as "set seed" does): what was
+    // searched for the games before must not change the annotation of this
+    // one, so that a range annotated alone gives the same text, and a run
+    // to a fixed depth gives the same text every time
+    if (trans_hash.allocated) trans_hash.clear();
+    if (pawn_hash.allocated) pawn_hash.clear();
+    int32_t seed = ~g;
+    ran1(&seed);
     if (pgn)
       annotate_pgn_game(f, pgn_game[g]);
     else
       annotate_text_game(f, pgn_game[g]);
     ok = fflush(f) == 0 && replace_output(file, text, length, &error);
   }
-  if (ok && games == 0) ok = replace_output(file, "", 0, &error);
+  if (ok && games <= from) ok = replace_output(file, "", 0, &error);
   snapshot_restore(*s);
   delete s;
   use_book = book;
@@ -294,4 +315,94 @@ bool annotate(const char* file, int seconds) {
   free(text);
   if (!ok) report_unwritten(file, error ? error : ENOMEM);
   return ok;
+}
+
+// ---------------------------------------------------------------- merging
+
+// The number at the end of a name ("part.100" 100, "out-7.pgn" 7: a
+// ".pgn" or ".txt" ending is looked past); -1 when it has none.
+static long long trailing_number(const std::string& name) {
+  size_t end = name.size();
+  const size_t dot = name.rfind('.');
+  const size_t slash = name.rfind('/');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash) && dot + 1 < end &&
+      !isdigit((unsigned char)name[dot + 1]))
+    end = dot;
+  size_t start = end;
+  while (start > 0 && isdigit((unsigned char)name[start - 1])) start--;
+  if (start == end || end - start > 15) return -1;
+  return std::stoll(name.substr(start, end - start));
+}
+
+// The games an output holds: PGN games by their Annotator tag, text games by
+// the empty line that ends each of them.
+static int games_in(const std::string& text) {
+  int games = 0;
+  size_t at = 0;
+  const bool pgn = text.compare(0, 1, "[") == 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    if (pgn ? line.rfind("[Annotator ", 0) == 0 : line.empty()) games++;
+    at = end + 1;
+  }
+  return games;
+}
+
+static bool read_whole(const char* name, std::string& text) {
+  FILE* f = zolt_fopen(name, "rb");
+  if (!f) return false;
+  char chunk[65536];
+  size_t n;
+  text.clear();
+  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+  const bool ok = !ferror(f);
+  fclose(f);
+  return ok;
+}
+
+bool merge_annotations(const char* out, const char* const* names, int count) {
+  std::vector<std::string> parts;
+  for (int i = 0; i < count; i++) {
+    std::vector<std::string> found = expand_file_pattern(names[i]);
+    if (found.empty()) {
+      printf("warning: mergeannotations: no file %s \n", names[i]);
+      return false;
+    }
+    parts.insert(parts.end(), found.begin(), found.end());
+  }
+  bool numbered = !parts.empty();
+  for (const std::string& p : parts) numbered = numbered && trailing_number(p) >= 0;
+  if (numbered)
+    std::stable_sort(parts.begin(), parts.end(), [](const std::string& a, const std::string& b) {
+      return trailing_number(a) < trailing_number(b);
+    });
+  std::string text, part;
+  long long next = numbered ? trailing_number(parts[0]) : 0;
+  int total = 0;
+  for (const std::string& p : parts) {
+    if (!read_whole(p.c_str(), part)) {
+      printf("warning: mergeannotations: %s cannot be read \n", p.c_str());
+      return false;
+    }
+    const int games = games_in(part);
+    if (numbered && trailing_number(p) != next) {
+      printf("warning: mergeannotations: %s begins with game %lld, the parts before end with game %lld; "
+             "a part is missing or unfinished, nothing is written \n",
+             p.c_str(), trailing_number(p), next - 1);
+      return false;
+    }
+    next += games;
+    total += games;
+    text += part;
+  }
+  Atomic_File file;
+  if (!file.open(out) || fwrite(text.data(), 1, text.size(), file.stream()) != text.size() ||
+      !file.commit()) {
+    report_unwritten(out, file.error_number());
+    return false;
+  }
+  printf("%d games of %d parts in %s \n", total, (int)parts.size(), out);
+  return true;
 }

@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/fatal.h"
 #include "platform/file.h"
+#include "position/flags.h"
 #include "search/brute.h"
 #include "search/hash.h"
 
@@ -303,10 +306,11 @@ bool Book_Hash::resize() {
   // while the new table is filled, so a scratch file that cannot be written
   // loses nothing, and it is said on the console only.
   int error = 0;
-  const bool scratch_written = write_table_file(*this, "tmp.htb", &error);
+  const std::string scratch = run_file("tmp.htb");
+  const bool scratch_written = write_table_file(*this, scratch.c_str(), &error);
   if (!scratch_written)
-    printf("warning: file tmp.htb could not be written (%s); the table grows in memory \n",
-           strerror(error));
+    printf("warning: file %s could not be written (%s); the table grows in memory \n",
+           scratch.c_str(), strerror(error));
   Book_Entry* old = table;
   table = nullptr;
   allocated = false;
@@ -351,3 +355,65 @@ bool load_book(const char* name) {
   snprintf(file, sizeof file, "%s.htb", name);
   return book_hash.load(file);
 }
+
+bool merge_books(const char* out, const char* const* names, int count) {
+  std::vector<std::string> files;
+  for (int i = 0; i < count; i++) {
+    const std::vector<std::string> found = expand_file_pattern((std::string(names[i]) + ".htb").c_str());
+    if (found.empty()) {
+      printf("warning: mergebooks: there is no book %s.htb \n", names[i]);
+      return false;
+    }
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  Book_Hash* part = new Book_Hash;
+  Book_Hash* sum = new Book_Hash;
+  sum->make(BOOK_DEFAULT_SIZE);
+  bool ok = true;
+  for (const std::string& file : files) {
+    if (!part->load(file.c_str())) {
+      ok = false;
+      break;
+    }
+    for (uint32_t i = 0; i < part->size; i++) {
+      const Book_Entry& e = part->table[i];
+      if (is_empty(&e)) continue;
+      bool found;
+      Book_Entry* s = sum->address_w(e.key, found);
+      if (!s) continue;
+      const uint64_t total = (uint64_t)s->count + e.count;
+      s->count = total > 0xFFFFFFFFu ? 0xFFFFFFFFu : (uint32_t)total;
+      sum->grow_if_full();
+    }
+    part->del();
+  }
+  delete part;
+  if (ok) {
+    const std::string file = std::string(out) + ".htb";
+    ok = sum->save(file.c_str());
+    // the sum is the program's book now
+    if (ok) ok = book_hash.load(file.c_str());
+    if (ok) {
+      use_book = true;
+      printf("%d books added into %s \n", (int)files.size(), file.c_str());
+      book_hash.report();
+    }
+  }
+  sum->del();
+  delete sum;
+  return ok;
+}
+
+bool load_default_book() {
+  static const char* const books[] = {"books\\vandor", "book", "books\\book"};
+  for (const char* name : books) {
+    const std::string book = run_file(name);
+    if (!fexist((book + ".htb").c_str())) continue;
+    if (!load_book(book.c_str())) return false;
+    use_book = true;
+    return true;
+  }
+  return false;
+}
+
+std::string default_book_file() { return run_file("books/book.htb"); }

@@ -2,6 +2,7 @@
 #define ZOLT_RECORDS_BOOK_H
 
 #include <cstdint>
+#include <string>
 #include <cstdio>
 
 // The opening book is a table of positions, not of moves: each occupied slot
@@ -83,6 +84,22 @@ void init_book();
 // 12 bytes for every slot the header claims), in which case the book held
 // before stays.
 bool load_book(const char* name);
+// Adds the books named (without ".htb"; a name may be a pattern with "*"
+// and "?") into one table, the counts of a position in several books added
+// up, which becomes the program's book and is saved as out + ".htb": the
+// books of parts of a collection make the book of the whole. False with a
+// message when a book is missing or cannot be read (nothing is written), or
+// the result cannot be saved.
+bool merge_books(const char* out, const char* const* names, int count);
+
+// The book the program starts with, from its run folder (platform/file.h):
+// books\vandor.htb, else book.htb, else books\book.htb, the one the set-up
+// makes. Loads the first that exists and sets use_book, as "load" does;
+// false when none exists or it cannot be read.
+bool load_default_book();
+// The ".htb" file the engine protocol names as its default book: the set-up's
+// books/book.htb of the run folder.
+std::string default_book_file();
 // Count of the position reached by the move in slot index of the current
 // move list, 0 when it is not in the book (makes and unmakes the move).
 uint32_t book_count_of_move(int index);

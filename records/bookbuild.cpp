@@ -1,6 +1,7 @@
 #include "records/bookbuild.h"
 
 #include <cstring>
+#include <string>
 
 #include "position/board.h"
 #include "position/move.h"
@@ -31,7 +32,7 @@ static void count_positions(int plies) {
   book_hash.grow_if_full();
 }
 
-bool make_book_pgn(const char* name) {
+bool make_book_pgn(const char* name, int first, int count, const char* out) {
   PGNS in;
   if (!in.open(name)) {
     printf("warning: File not found! (%s) \n", name);
@@ -43,17 +44,24 @@ bool make_book_pgn(const char* name) {
   PGN* game = new PGN;
   in.ply_limit = PGN_BOOK_PLIES;
   int games = 0;
-  while (game->read(in)) {
+  // the games before the range are only passed over
+  in.scan_only = first > 0;
+  for (int skipped = 0; in.scan_only && skipped < first && game->read(in); skipped++) {
+  }
+  in.scan_only = false;
+  while ((count < 0 || games < count) && game->read(in)) {
     count_positions(PGN_BOOK_PLIES);
     games++;
     fprintf(stderr, "%7d %c", games, '\r');
   }
+  if (first > 0 && games == 0) printf("warning: make: %s has no game %d \n", name, first);
   fprintf(stderr, "\n");
   in.close();
   delete game;
   player_type[WHITE] = player_type[BLACK] = 0;
   bool ok = true;
-  if (!book_hash.on_disk()) ok = book_hash.save("pgn.htb");
+  std::string file = std::string(out) + ".htb";
+  if (!book_hash.on_disk()) ok = book_hash.save(file.c_str());
   book_hash.report();
   snapshot_restore(*s);
   delete s;

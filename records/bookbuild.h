@@ -17,7 +17,10 @@ const int PGN_BOOK_PLIES = 41;     // plies counted per game of a PGN file
 const int STDIN_BOOK_PLIES = 20;   // plies counted per game of standard input
 
 // Builds from the PGN file and writes "pgn.htb"; false when the file cannot be read.
-bool make_book_pgn(const char* name);
+// first and count take a range of its games (0 the first; count -1: to the
+// last) and out names the book written (without ".htb"), so that parts of a
+// large collection can be built at once and added together (merge_books).
+bool make_book_pgn(const char* name, int first = 0, int count = -1, const char* out = "pgn");
 // Builds from standard input, taking every game_freq-th game, and writes name + ".htb".
 bool make_book_from_stdin(const char* name);
 // The reading loop of the stdin builder over any open text.

@@ -1,9 +1,11 @@
 #include "records/commands.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,10 +39,75 @@ static bool do_load(const char* text) {
   return true;
 }
 
+// A range of games "first count" after the other words of a command, as in
+// "annotate FILE seconds first count" and "make FILE.pgn first count": both
+// or neither; first from 0, count from 1. False (with a message) when it is
+// not one.
+static bool game_range(const char* keyword, const char* first_text, const char* count_text,
+                       int& first, int& count) {
+  first = 0;
+  count = -1;
+  if (!first_text[0] && !count_text[0]) return true;
+  char* end1 = nullptr;
+  char* end2 = nullptr;
+  const long long f = strtoll(first_text, &end1, 10);
+  const long long c = strtoll(count_text, &end2, 10);
+  if (!first_text[0] || !count_text[0] || *end1 || *end2 || f < 0 || c < 1 || f > 100000000 ||
+      c > 100000000) {
+    missing(keyword, "a range of games: the first (from 0) and how many (from 1)");
+    return false;
+  }
+  first = (int)f;
+  count = (int)c;
+  return true;
+}
+
+// "make FILE.pgn [first count [NAME]]": the book of the file's games, or of
+// a range of them, written as pgn.htb or NAME.htb.
 static bool do_make(const char* text) {
-  char name[256];
-  if (!argument(text, name)) return missing("make", "a PGN file");
-  make_book_pgn(name);
+  char name[256] = "", first_text[32] = "", count_text[32] = "", out[256] = "pgn";
+  const int n = sscanf(text, "%*s%255s%31s%31s%255s", name, first_text, count_text, out);
+  if (n < 1) return missing("make", "a PGN file");
+  int first, count;
+  if (!game_range("make", first_text, count_text, first, count)) return true;
+  make_book_pgn(name, first, count, out);
+  return true;
+}
+
+// The words after the keyword.
+static std::vector<std::string> words_after_keyword(const char* text) {
+  std::vector<std::string> words;
+  const char* p = text;
+  while (*p && isspace((unsigned char)*p)) p++;
+  while (*p && !isspace((unsigned char)*p)) p++;
+  for (;;) {
+    while (*p && isspace((unsigned char)*p)) p++;
+    if (!*p) break;
+    const char* start = p;
+    while (*p && !isspace((unsigned char)*p)) p++;
+    words.push_back(std::string(start, p));
+  }
+  return words;
+}
+
+// "mergebooks OUT NAME ...": the books added together into OUT.htb.
+static bool do_mergebooks(const char* text) {
+  std::vector<std::string> words = words_after_keyword(text);
+  if (words.size() < 2) return missing("mergebooks", "a name for the book made and the books to add");
+  std::vector<const char*> names;
+  for (size_t i = 1; i < words.size(); i++) names.push_back(words[i].c_str());
+  merge_books(words[0].c_str(), names.data(), (int)names.size());
+  return true;
+}
+
+// "mergeannotations OUT FILE ...": annotation outputs of parts of a
+// collection put together in the order of their games.
+static bool do_mergeannotations(const char* text) {
+  std::vector<std::string> words = words_after_keyword(text);
+  if (words.size() < 2) return missing("mergeannotations", "an output file and the parts to put together");
+  std::vector<const char*> names;
+  for (size_t i = 1; i < words.size(); i++) names.push_back(words[i].c_str());
+  merge_annotations(words[0].c_str(), names.data(), (int)names.size());
   return true;
 }
 
@@ -94,17 +161,20 @@ static bool do_savegame(const char* text) {
 static bool do_annotate(const char* text) {
   char name[256] = "";
   char number[32] = "";
+  char first_text[32] = "", count_text[32] = "";
   int seconds = 5;
-  const int n = sscanf(text, "%*s%255s%31s", name, number);
+  const int n = sscanf(text, "%*s%255s%31s%31s%31s", name, number, first_text, count_text);
   if (n < 1) return missing("annotate", "an output file");
-  if (n == 2) {
+  int first, count;
+  if (!game_range("annotate", first_text, count_text, first, count)) return true;
+  if (n >= 2) {
     // the clock counts milliseconds in 32 bits: a million seconds at most
     char* end = nullptr;
     const long long v = strtoll(number, &end, 10);
     if (*end || v < 1 || v > 1000000) return missing("annotate", "a number of seconds from 1 to 1000000");
     seconds = (int)v;
   }
-  annotate(name, seconds);
+  annotate(name, seconds, first, count);
   return true;
 }
 
@@ -176,5 +246,6 @@ const Record_Command record_commands[] = {
   {"ecoload", do_ecoload},   {"ecomake", do_ecomake},   {"game", do_game},
   {"savegame", do_savegame}, {"annotate", do_annotate}, {"import", do_import},
   {"export", do_export},     {"savebook", do_savebook}, {"bookmoves", do_bookmoves},
+  {"mergebooks", do_mergebooks}, {"mergeannotations", do_mergeannotations},
 };
 const int record_command_count = sizeof record_commands / sizeof record_commands[0];

@@ -120,14 +120,14 @@ static bool read_names(const char* name) {
 }
 
 bool load_eco() {
-  const char* table = "eco.htb";
-  const char* names = "eco.txt";
-  if (fexist("data\\eco.htb")) {
-    table = "data\\eco.htb";
-    names = "data\\eco.txt";
+  std::string table = run_file("eco.htb");
+  std::string names = run_file("eco.txt");
+  if (fexist(run_file("data\\eco.htb").c_str())) {
+    table = run_file("data\\eco.htb");
+    names = run_file("data\\eco.txt");
   }
-  if (!eco_hash.load(table)) return false;
-  read_names(names);
+  if (!eco_hash.load(table.c_str())) return false;
+  read_names(names.c_str());
   return true;
 }
 

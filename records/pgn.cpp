@@ -758,12 +758,13 @@ void pgn_note_move(int mover, bool by_computer) {
 // saving, or a full disk, keeps the game saved before.
 bool save_position() {
   Atomic_File out;
-  if (out.open("zolt.pos")) {
+  const std::string file = run_file("zolt.pos");
+  if (out.open(file.c_str())) {
     fprintf(out.stream(), "; %d %d \n", (int)time_left[WHITE], (int)time_left[BLACK]);
     our_pgn_game.save(out.stream());
     if (out.commit()) return true;
   }
-  report_unwritten("zolt.pos", out.error_number());
+  report_unwritten(file.c_str(), out.error_number());
   return false;
 }
 
@@ -784,7 +785,7 @@ static bool no_game_begun(FILE* f) {
 }
 
 bool load_position() {
-  FILE* f = zolt_fopen("zolt.pos", "r");
+  FILE* f = zolt_fopen(run_file("zolt.pos").c_str(), "r");
   if (!f) return false;
   PGNS in;
   in.attach(f);

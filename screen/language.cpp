@@ -44,7 +44,7 @@ const char* text_english[TEXT_TABLE_SIZE] = {
     // 11: start window title
     "welcome", nullptr, sep,
     // 12: start window text
-    "Welcome to Zolt.", "version 0.1.1", nullptr, sep,
+    "Welcome to Zolt.", "version " ZOLT_VERSION, nullptr, sep,
     // 13: empty text
     "", nullptr, sep,
     // 14: unused
@@ -87,7 +87,7 @@ const char* text_english[TEXT_TABLE_SIZE] = {
     "Context sensitive help can be obtained by pressing F1.",
     nullptr, sep,
     // 30: about text
-    "Zolt, version 0.1.1",
+    "Zolt, version " ZOLT_VERSION,
     "",
     "A chess program with a graphical board, opening books,",
     "PGN games, ECO classification and endgame tablebases.",
@@ -208,7 +208,7 @@ const char* text_dutch[TEXT_TABLE_SIZE] = {
     // 11: start window title
     "welkom", nullptr, sep,
     // 12: start window text
-    "Welkom bij Zolt.", "versie 0.1.1", nullptr, sep,
+    "Welkom bij Zolt.", "versie " ZOLT_VERSION, nullptr, sep,
     // 13: empty text
     "", nullptr, sep,
     // 14: unused
@@ -251,7 +251,7 @@ const char* text_dutch[TEXT_TABLE_SIZE] = {
     "Context gevoelige hulp kan worden verkregen door op F1 te drukken.",
     nullptr, sep,
     // 30: about text
-    "Zolt, versie 0.1.1",
+    "Zolt, versie " ZOLT_VERSION,
     "",
     "Een schaakprogramma met een grafisch bord, openingsboeken,",
     "PGN partijen, ECO classificatie en eindspel-tablebases.",

@@ -75,8 +75,8 @@ static void paint_background(int m, int n)
 
 void read_pieces()
 {
-    FILE* f = zolt_fopen("data\\pieces.bmp", "rb");
-    if (!f) f = zolt_fopen("pieces.bmp", "rb");
+    FILE* f = zolt_fopen(run_file("data\\pieces.bmp").c_str(), "rb");
+    if (!f) f = zolt_fopen(run_file("pieces.bmp").c_str(), "rb");
     if (!f) Exit("file pieces.bmp not found!", 1);
 
     // the picture onto the scratch canvas; a short file leaves the rest as it was

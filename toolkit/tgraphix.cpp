@@ -67,7 +67,8 @@ static void touched(const Frame* f) {
 // start and end
 
 static Font* load_font(const char* name) {
-    std::string paths[3] = {std::string(".\\data\\") + name, std::string(".\\") + name,
+    std::string paths[3] = {run_file((std::string(".\\data\\") + name).c_str()),
+                            run_file((std::string(".\\") + name).c_str()),
                             std::string(ZOLT_SOURCE_DIR) + "/data/" + name};
     for (const std::string& path : paths) {
         FILE* file = zolt_fopen(path.c_str(), "rb");
@@ -91,11 +92,11 @@ void TG_begin() {
     if (is_open) return;
     // graphics mode
     if (!display_open()) {
-        if (display_is_headless()) Exit(display_error(), 1);
+        if (display_is_headless()) Exit_now(display_error(), 1);
         char message[400];
         snprintf(message, sizeof message, "%s; start Zolt with -headless to run it without a window",
                  display_error());
-        Exit(message, 1);
+        Exit_now(message, 1);
     }
     is_open = true;
     exit_close_screen = TG_end;   // a fatal exit closes the screen and keeps its last picture

@@ -104,7 +104,7 @@ TEST_F(Uci, Handshake)
 {
     uci_command("uci");
     const std::string r = replies();
-    EXPECT_EQ(r.find("id name Zolt\n"), 0u);
+    EXPECT_EQ(r.find("id name Zolt " ZOLT_VERSION "\n"), 0u);
     for (const char* option : {"option name Hash type spin", "option name Ponder type check",
                                "option name OwnBook type check", "option name BookFile type string",
                                "option name TablebaseDir type string"})

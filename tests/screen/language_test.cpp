@@ -116,7 +116,7 @@ TEST_F(Language, ExactTexts) {
         {9, 3, "Load book (read/write)", "Laad boek (lezen/schrijven)"},
         {10, 2, "About Zolt", "Over Zolt"},
         {11, 0, "welcome", "welkom"},
-        {12, 1, "version 0.1.1", "versie 0.1.1"},
+        {12, 1, "version " ZOLT_VERSION, "versie " ZOLT_VERSION},
         {13, 0, "", ""},
         {16, 0, "about zolt", "over zolt"},
         {19, 0, "time     ", "tijd     "},

@@ -33,6 +33,6 @@ out="$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$zolt" <
 rc=$?
 [ $rc -ne 0 ] || fail "started without a display and without -headless"
 echo "$out" | grep -q -- "-headless" || fail "message does not name -headless: $out"
-# the fatal exit adds its "key:" prompt after the message
-[ "$(echo "$out" | grep -v '^key:$' | grep -c .)" -eq 1 ] || fail "more than one line: $out"
+# one line, and no wait for a key
+[ "$(echo "$out" | grep -c .)" -eq 1 ] || fail "more than one line: $out"
 echo ok

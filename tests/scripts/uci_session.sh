@@ -5,7 +5,7 @@ set -u
 build="$1"
 command -v python3 >/dev/null || { echo "SKIPPED: python3 not found"; exit 77; }
 exec python3 - "$build/zolt" <<'PY'
-import os, subprocess, sys, time, select
+import os, re, subprocess, sys, time, select
 
 zolt = sys.argv[1]
 p = subprocess.Popen([zolt, "-uci"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -53,7 +53,8 @@ def legal_after(moves, move):
 # handshake
 send("uci")
 lines = expect("uciok", 5)
-if lines[0] != "id name Zolt":
+# the name with the program's version
+if not re.fullmatch(r"id name Zolt [0-9]+\.[0-9]+\.[0-9]+", lines[0]):
     fail("first line %r" % lines[0])
 for option in ("Hash", "Ponder", "OwnBook", "BookFile", "TablebaseDir"):
     if not any(l.startswith("option name " + option + " ") for l in lines):

@@ -7,7 +7,7 @@
 #include "platform/display.h"
 #include "toolkit/tgraphix.h"
 
-// Runs TG_begin in a child process whose console output goes to a file and
+// Runs TG_begin in a child process whose error stream goes to a file and
 // whose standard input is empty, and gives back what it printed. The child is
 // a new run of the test program (the death tests' thread-safe style), so the
 // files have fixed names in the working directory, removed afterwards.
@@ -22,8 +22,8 @@ static std::string begin_output(const char* file) {
 }
 
 static void begin_quietly(const char* file) {
-    if (!freopen(file, "w", stdout) || !freopen("/dev/null", "r", stdin) ||
-        !freopen("/dev/null", "w", stderr))
+    if (!freopen(file, "w", stderr) || !freopen("/dev/null", "r", stdin) ||
+        !freopen("/dev/null", "w", stdout))
         abort();
     TG_begin();
     exit(3);   // not reached when TG_begin fails
@@ -41,6 +41,8 @@ TEST(StartupDeathTest, NoWindowNamesTheHeadlessOption) {
     std::string text = begin_output("no_window.txt");
     EXPECT_NE(text.find("-headless"), std::string::npos) << text;
     EXPECT_EQ(text.find('\n'), text.rfind('\n')) << "one line: " << text;
+    // nobody is at a key when there is no display: the program ends at once
+    EXPECT_EQ(text.find("key:"), std::string::npos) << text;
     remove("no_window.txt");
 }
 

@@ -263,6 +263,22 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
     // copied up as this node's continuation.
     pvis[cm][ad][ad] = NO_MOVE;
     pvis[cm][ad + 1][ad + 1] = NO_MOVE;
+
+    // A node can do no better than mate with its move and no worse than being
+    // mated: a window outside those bounds is decided without a search. A
+    // null window around a mate value (asking whether there is a mate within
+    // some plies) would otherwise follow every line of checks, extended at
+    // nearly full depth, long past the plies where the mate could lie.
+    const int mate_next = MATE_SCORE - (ad + 1);
+    if (mate_next <= alpha) {
+        node_bound = EXACT;
+        return mate_next;
+    }
+    if (ad - MATE_SCORE >= beta) {
+        node_bound = EXACT;
+        return ad - MATE_SCORE;
+    }
+
     int value;
     if (exact_eval(value)) {
         node_bound = DEFINITE;

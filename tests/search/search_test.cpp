@@ -776,6 +776,36 @@ TEST_F(Search, FirstIterationStopsAtTheClocksBrake)
     EXPECT_EQ(leftover_marks(), "\n");
 }
 
+// Black promotes with check and White's king has few squares: the driver's
+// null windows around a mate value (is there a mate within seven plies?) used
+// to follow every line of checks, extended at nearly full depth, thirty plies
+// deep and more; a fixed five-ply search did not end within minutes. Windows
+// no mate at that distance can reach are decided at once.
+int64_t nodes_before_stop = 0;
+bool stop_after_nodes(bool)
+{
+    return count_fnodes + count_lnodes + count_qnodes > nodes_before_stop;
+}
+
+TEST_F(Search, MateWindowsBeyondTheirDistanceEndAtOnce)
+{
+    trans_hash.del();
+    trans_hash.make(36000);   // about 1 MB
+    setup("8/3k4/1R4Q1/2p1p3/2P1K3/7N/1p6/6R1 b - - 0 58");
+    depth_allowed = 5;
+    time_allowed = 1000000;
+    nodes_before_stop = 5000000;
+    search_observer.poll = stop_after_nodes;
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_FALSE(stop_thinking) << "stopped after " << nodes_before_stop << " nodes";
+    EXPECT_EQ(full_depth, 4);   // iterations count from 0: the fifth completed
+    ASSERT_GE(index, stp->first_move);
+    EXPECT_LT(index, stp->last_move);
+    EXPECT_TRUE(legal_line(principal_variation, 100));
+    EXPECT_EQ(leftover_marks(), "\n");
+}
+
 TEST_F(Search, EverySearchAdvancesTheStampsOnce)
 {
     setup("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");

@@ -326,8 +326,12 @@ static void root_search(int& index, uint32_t preferred)
         int stopped_at = n;   // the root moves in mv[] order the iteration reached
         for (int k = 0; k < n; k++) {
             cm = mv[k];
-            if (only_move >= 0 ? cm != only_move : root_value_settled(val[cm], bound[cm], dep[cm]))
+            if (only_move >= 0 ? cm != only_move : root_value_settled(val[cm], bound[cm], dep[cm])) {
+                // a settled value stands in this iteration too: the moves
+                // searched after it must beat it to be a new best
+                if (only_move < 0 && val[cm] > max) max = val[cm];
                 continue;
+            }
             const uint32_t move = movelist[first + cm];
             if (!playmove(move)) continue;
             unsigned char b;

@@ -214,7 +214,11 @@ void helper_search(const Helper_Start& start)
         int max = -INFINITE_SCORE;
         for (int k = 0; k < n; k++) {
             cm = mv[k];
-            if (root_value_settled(val[cm], bound[cm], dep[cm])) continue;
+            if (root_value_settled(val[cm], bound[cm], dep[cm])) {
+                // as in the main thread: a settled value is the one to beat
+                if (val[cm] > max) max = val[cm];
+                continue;
+            }
             if (!playmove(movelist[first + cm])) continue;
             unsigned char b;
             const int c = k == 0 ? exact_search(idepth * 16, -val[cm], b)

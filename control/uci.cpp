@@ -31,6 +31,7 @@
 #include "search/minimax.h"
 #include "search/observer.h"
 #include "search/skill.h"
+#include "search/threads.h"
 #include "search/time.h"
 #include "search/trans.h"
 
@@ -450,6 +451,15 @@ static void setoption(const char* line)
         if (own_book) apply_book();
     } else if (key == "tablebasedir") {
         set_tablebase_dir(value);
+    } else if (key == "threads") {
+        char* end = nullptr;
+        long long count = strtoll(value.c_str(), &end, 10);
+        if (value.empty() || *end) {
+            send("info string Threads needs a number from 1 to %d", MAX_SEARCH_THREADS);
+        } else {
+            if (count < 1 || count > MAX_SEARCH_THREADS) send("info string Threads is from 1 to %d", MAX_SEARCH_THREADS);
+            set_search_threads(count < 1 ? 1 : count > MAX_SEARCH_THREADS ? MAX_SEARCH_THREADS : (int)count);
+        }
     } else if (key == "nullmove") {
         use_null = lv == "true";
     } else if (key == "multipv") {
@@ -556,10 +566,10 @@ static long long node_limit = 0;
 
 // The positions the search visited: the nodes it counts, and the positions
 // whose value it took from the tablebases (the search counts a node only
-// when it has to look further).
+// when it has to look further), the helper threads' nodes included.
 static long long nodes_searched()
 {
-    return (long long)count_fnodes + count_lnodes + count_qnodes + count_tbhits;
+    return (long long)count_fnodes + count_lnodes + count_qnodes + count_tbhits + count_helper_nodes();
 }
 
 static void sprint_score(char* buffer, size_t size, int v)
@@ -1023,6 +1033,7 @@ static void command_uci()
     send("option name Move Overhead type spin default %d min 0 max %d", DEFAULT_MOVE_OVERHEAD,
          MAX_MOVE_OVERHEAD);
     send("option name TablebaseDir type string default %s", tablebase_dir[0] ? tablebase_dir : "<empty>");
+    send("option name Threads type spin default 1 min 1 max %d", MAX_SEARCH_THREADS);
     send("option name NullMove type check default %s", use_null ? "true" : "false");
     send("option name Clear Hash type button");
     send("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTI_PV);

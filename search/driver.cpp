@@ -10,7 +10,7 @@
 #include "search/observer.h"
 #include "search/trans.h"
 
-int64_t count_fail_low = 0, count_fail_high = 0;
+thread_local int64_t count_fail_low = 0, count_fail_high = 0;
 
 int (*driver_search)(int depth, int alpha, int beta, unsigned char& bound, bool allow_null) = minimax;
 

@@ -14,20 +14,22 @@
 #include "position/movegen.h"
 #include "position/playmove.h"
 #include "search/brute.h"
+#include "search/history.h"
 #include "search/observer.h"
 #include "search/picker.h"
+#include "search/threads.h"
 #include "search/time.h"
 #include "search/trans.h"
 
-int           ad = 0;
-int           cm = 0;
-bool          in_pv = false;
-uint32_t    (*pv)[MAX_AD] = nullptr;
-uint32_t    (*pvis)[MAX_AD][MAX_AD] = nullptr;
-uint32_t    (*killer)[2] = nullptr;
-unsigned char dummy_bound = 0;
-int           sel_ad = 0;
-int64_t       count_fnodes = 0, count_lnodes = 0, count_qnodes = 0;
+thread_local int           ad = 0;
+thread_local int           cm = 0;
+thread_local bool          in_pv = false;
+thread_local uint32_t    (*pv)[MAX_AD] = nullptr;
+thread_local uint32_t    (*pvis)[MAX_AD][MAX_AD] = nullptr;
+thread_local uint32_t    (*killer)[2] = nullptr;
+thread_local unsigned char dummy_bound = 0;
+thread_local int           sel_ad = 0;
+thread_local int64_t       count_fnodes = 0, count_lnodes = 0, count_qnodes = 0;
 
 void init_minimax()
 {
@@ -73,6 +75,11 @@ static inline void poll()
     }
     if (++clock_nodes < 1001) return;
     clock_nodes = 0;
+    // a helper thread only learns whether the main thread has stopped
+    if (search_thread_index != 0) {
+        if (helper_poll()) stop_thinking = true;
+        return;
+    }
     if (allow_stop_thinking && !pondering && out_of_time()) stop_thinking = true;
     if (search_observer.poll(allow_stop_thinking)) stop_thinking = true;
 }
@@ -185,6 +192,9 @@ int q_search(int alpha, int beta, bool first)
     if (stop_thinking) return 0;
     poll();
     if (stop_thinking) return 0;
+    // below the horizon every move is a capture: only the horizon node can
+    // repeat a position
+    if (first && repetition_by_history && repeats_earlier_position()) return 0;
 
     // table probe: values of any depth, repetitions of the current path
     {
@@ -277,6 +287,9 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
         return value;
     }
     node_bound = EXACT;
+    // a repetition in the key history is a draw, as the table's mark of an
+    // open position is in the plain search
+    if (repetition_by_history && repeats_earlier_position()) return 0;
 
     // horizon node (also where the line tables end)
     if (depth <= 15 || ad >= MAX_AD - 2) {
@@ -311,12 +324,16 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
         const bool bound_used = (t.bound == LOWER_BOUND || t.bound == UPPER_BOUND) && t.depth >= depth;
         if (bound_used && t.bound == LOWER_BOUND) best = t.value;
         if (bound_used && t.depth > depth) own_entry = false;
-        store_table(t.entry, key, t.value, t.value2, (short)depth, t.move, (unsigned char)(t.bound | ON_PATH),
-                    t.static_eval);
-        locked = true;
-    } else if (t.entry != nullptr && trans_hash.timestamp_count[trans_hash.timestamp] < trans_hash.limit) {
-        store_table(t.entry, key, 1, 0, (short)depth, NO_MOVE, ON_PATH, NO_STATIC_EVAL);
-        locked = true;
+        if (!repetition_by_history) {
+            store_table(t.entry, key, t.value, t.value2, (short)depth, t.move, (unsigned char)(t.bound | ON_PATH),
+                        t.static_eval);
+            locked = true;
+        }
+    } else if (t.entry != nullptr && trans_hash.current_count() < trans_hash.limit) {
+        if (!repetition_by_history) {
+            store_table(t.entry, key, 1, 0, (short)depth, NO_MOVE, ON_PATH, NO_STATIC_EVAL);
+            locked = true;
+        }
     } else {
         own_entry = false;
     }

@@ -8,6 +8,7 @@
 #include "position/board.h"
 #include "tests/support/program_fixture.h"
 #include "search/skill.h"
+#include "search/threads.h"
 #include "search/time.h"
 
 using Settings = ProgramTest;
@@ -102,6 +103,7 @@ TEST_F(Settings, EverySavedOptionSurvivesSavingAndLoading) {
     set_language(1);
     time_init = 600;
     time_inc = 12;
+    do_command("set threads 3");
     ASSERT_TRUE(save_settings());
     bool saved[sizeof saved_flags / sizeof saved_flags[0]];
     for (size_t i = 0; i < sizeof saved_flags / sizeof saved_flags[0]; i++)
@@ -112,6 +114,7 @@ TEST_F(Settings, EverySavedOptionSurvivesSavingAndLoading) {
     set_language(0);
     time_init = 60;
     time_inc = 0;
+    EXPECT_EQ(search_threads, 1);
     load_settings();
     for (size_t i = 0; i < sizeof saved_flags / sizeof saved_flags[0]; i++) {
         EXPECT_EQ(*saved_flags[i].flag, saved[i]) << saved_flags[i].name;
@@ -120,6 +123,7 @@ TEST_F(Settings, EverySavedOptionSurvivesSavingAndLoading) {
     }
     EXPECT_EQ(time_init, 600);
     EXPECT_EQ(time_inc, 12);
+    EXPECT_EQ(search_threads, 3);
     EXPECT_EQ(language, 1);
     EXPECT_STREQ(menu.titles[0], "Bestand");
     EXPECT_EQ(mb_options->checked[0], use_bell);

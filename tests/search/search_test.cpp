@@ -599,6 +599,37 @@ TEST_F(Search, LinesThroughADrawnRepetitionArePlayable)
     EXPECT_TRUE(legal_line(principal_variation, 100));
 }
 
+// What each read-out says: the root move shown and its value.
+std::vector<std::pair<std::string, int>> shown_moves;
+static bool note_shown_move(int, char, int c)
+{
+    char text[16];
+    sprint_move_english(text, movelist[stp->first_move + c]);
+    shown_moves.emplace_back(text, val[c]);
+    return false;
+}
+
+TEST_F(Search, ASettledBestMoveStaysTheBestShown)
+{
+    // Kh8 draws by repetition, settled by the first iteration; the other king
+    // moves lose to the queen. A later iteration searches only those, and
+    // none of them, however good among themselves, is a new best.
+    setup("7k/8/8/8/8/8/2Q5/6K1 b - - 0 1");
+    play_game("Kg8 Kh1 Kh8 Kg1 Kg8 Kh1 Kh8 Kg1 Kg8 Kh1");
+    depth_allowed = 4;
+    shown_moves.clear();
+    search_observer.report = note_shown_move;
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    search_observer = Search_Observer();
+    EXPECT_EQ(move_text(movelist[index]), "Kh8");
+    ASSERT_FALSE(shown_moves.empty());
+    for (const auto& shown : shown_moves) {
+        EXPECT_EQ(shown.first, "Kh8");
+        EXPECT_EQ(shown.second, 0);
+    }
+}
+
 TEST_F(Search, NodeWithoutALegalMoveLeavesNoLine)
 {
     // 1. Qc8 mates and 1. Qc7 stalemates. The stalemated king's pseudo-legal

@@ -27,6 +27,8 @@
 #include "screen/colors.h"
 #include "screen/language.h"
 #include "search/brute.h"
+#include "search/skill.h"
+#include "search/threads.h"
 #include "search/time.h"
 #include "search/trans.h"
 
@@ -269,6 +271,15 @@ static void do_set(const char* line)
         if (read_number(name, word, 1, MAX_DEPTH, number)) depth_allowed = number;
         return;
     }
+    if (!strcmp(name, "skill")) {
+        // 0 (weakest) to 20, full strength
+        if (read_number(name, word, 0, FULL_SKILL, number)) set_skill(number);
+        return;
+    }
+    if (!strcmp(name, "threads")) {
+        if (read_number(name, word, 1, MAX_SEARCH_THREADS, number)) set_search_threads(number);
+        return;
+    }
     if (!strcmp(name, "seed")) {
         if (read_number(name, word, INT_MIN, INT_MAX, number)) {
             int32_t seed = ~number;
@@ -290,7 +301,8 @@ static void do_set(const char* line)
 bool is_set_option(const char* name)
 {
     static const char* const built_in[] = {"t_init", "t_inc", "t_move", "t", "size", "tablebase_dir",
-                                           "language", "debug", "d", "seed", "color", "colors"};
+                                           "language", "debug", "d", "skill", "seed", "color", "colors",
+                                           "threads"};
     for (const char* n : built_in)
         if (!strcmp(name, n)) return true;
     return find_option(name) != nullptr || find_set(name) != nullptr;

@@ -27,6 +27,7 @@
 #include "records/pgn.h"
 #include "search/brute.h"
 #include "search/observer.h"
+#include "search/threads.h"
 #include "search/time.h"
 #include "search/trans.h"
 
@@ -140,13 +141,14 @@ static bool setup_bench_position(const Bench_Position& p)
 struct Search_Options {
     bool    book, trans, pawn, null_move, recap, extensions, tablebase;
     int32_t trans_size, pawn_size;
-    int     depth;
+    int     depth, threads;
 };
 
 static Search_Options save_search_options()
 {
     return {use_book,  use_trans,       use_pawn_hash,  use_null,       use_recap,
-            use_extensions, use_tablebase, trans_hash_size, pawn_hash_size, depth_allowed};
+            use_extensions, use_tablebase, trans_hash_size, pawn_hash_size, depth_allowed,
+            search_threads};
 }
 
 static void restore_search_options(const Search_Options& o)
@@ -159,6 +161,7 @@ static void restore_search_options(const Search_Options& o)
     use_extensions = o.extensions;
     use_tablebase = o.tablebase;
     depth_allowed = o.depth;
+    set_search_threads(o.threads);
     if (o.trans_size != trans_hash_size && o.trans_size > 0) {
         trans_hash.del();
         trans_hash_size = o.trans_size;
@@ -182,6 +185,8 @@ unsigned bench_run(int depth)
     use_tablebase = false;
     use_trans = use_pawn_hash = use_recap = use_extensions = true;
     use_null = BENCH_NULL_MOVE;
+    // one thread: a search of several is not repeatable node for node
+    set_search_threads(1);
 
     long long total = 0;
     unsigned signature = 2166136261u;

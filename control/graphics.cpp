@@ -26,6 +26,8 @@
 #include "screen/screen.h"
 #include "screen/thinking.h"
 #include "search/brute.h"
+#include "search/skill.h"
+#include "search/threads.h"
 #include "search/time.h"
 #include "search/trans.h"
 #include "toolkit/tgraphix.h"
@@ -56,7 +58,7 @@ void default_settings() {
         do_command(line);
     }
     static const char* const lines[] = {
-        "set t_init 60", "set t_inc 2", "set color 0 226 226 206", "set color 1 23 17 66",
+        "set t_init 60", "set t_inc 2", "set threads 1", "set color 0 226 226 206", "set color 1 23 17 66",
         "set color 2 212 255 255", "set color 3 162 154 136", "set color 4 0 0 235",
         "set color 5 197 119 116", "set color 6 0 255 0"};
     for (const char* line : lines) do_command(line);
@@ -155,6 +157,11 @@ bool save_settings() {
             fprintf(f, "set %s %s \n", option_table[i].name, bool_name[*option_table[i].flag]);
     fprintf(f, "set t_init %d \n", (int)time_init);
     fprintf(f, "set t_inc %d \n", (int)time_inc);
+    // the strength limit only when it is on: at full strength the file is as
+    // it always was
+    if (skill_limited()) fprintf(f, "set skill %d \n", (int)(skill_strength + 0.5));
+    // one thread, the default, leaves the file as it always was
+    if (search_threads != 1) fprintf(f, "set threads %d \n", search_threads);
     for (int i = 0; i < USER_COLORS; i++)
         fprintf(f, "set color %d %d %d %d \n", i, colors[3 * i], colors[3 * i + 1], colors[3 * i + 2]);
     if (!out.commit()) {

@@ -30,6 +30,8 @@
 #include "search/brute.h"
 #include "search/minimax.h"
 #include "search/observer.h"
+#include "search/skill.h"
+#include "search/threads.h"
 #include "search/time.h"
 #include "search/trans.h"
 
@@ -279,7 +281,8 @@ static bool next_input_line(std::string& line, int wait_ms)
 // ---------------------------------------------------------------------------
 // Options and the position
 
-static int  hash_mb = 16;
+static const int DEFAULT_HASH_MB = 64;
+static int  hash_mb = DEFAULT_HASH_MB;
 static bool option_ponder = false;
 static bool own_book = false;
 // the book the set-up makes, in the run folder (records/book.h); named
@@ -288,6 +291,14 @@ static std::string book_file = "books/book.htb";
 static const int DEFAULT_MOVE_OVERHEAD = 10;
 static const int MAX_MOVE_OVERHEAD = 5000;
 static int move_overhead = DEFAULT_MOVE_OVERHEAD;   // milliseconds
+// Lines of the search shown (MultiPV): the best moves, each with its value
+// and its line.
+static int  multipv_lines = 1;
+static bool analyse_mode = false;    // UCI_AnalyseMode: accepted, changes nothing
+// The strength limit: Skill Level, or UCI_Elo while UCI_LimitStrength is on.
+static int  skill_level_option = FULL_SKILL;
+static bool limit_strength = false;
+static int  elo_option = SKILL_ELO_MAX;
 static std::string position_fen;     // empty: the initial position
 static std::string position_moves;   // the moves played from it
 // The last "position" was refused: until a good one comes, "go" answers with
@@ -357,6 +368,41 @@ static std::string lower(std::string s)
     return s;
 }
 
+// The strength the options ask for: the rating's while UCI_LimitStrength is
+// on, else the skill level's.
+static void apply_strength()
+{
+    set_skill(limit_strength ? skill_strength_of_elo(elo_option) : (double)skill_level_option);
+}
+
+// A check option's value: true or false (any case); anything else is said and
+// the setting stays.
+static bool read_check(const std::string& name, const std::string& value, bool& setting)
+{
+    const std::string lv = lower(value);
+    if (lv == "true" || lv == "false") {
+        setting = lv == "true";
+        return true;
+    }
+    send("info string %s needs true or false", name.c_str());
+    return false;
+}
+
+// A spin option's value from low to high; a number out of range is said and
+// taken as the nearest in range, anything else is said and the setting stays.
+static bool read_spin(const std::string& name, const std::string& value, int low, int high, int& setting)
+{
+    char* end = nullptr;
+    const long long v = strtoll(value.c_str(), &end, 10);
+    if (value.empty() || *end) {
+        send("info string %s needs a number from %d to %d", name.c_str(), low, high);
+        return false;
+    }
+    if (v < low || v > high) send("info string %s is from %d to %d", name.c_str(), low, high);
+    setting = v < low ? low : v > high ? high : (int)v;
+    return true;
+}
+
 static void setoption(const char* line)
 {
     // setoption name <name words> [value <value words>]
@@ -405,10 +451,29 @@ static void setoption(const char* line)
         if (own_book) apply_book();
     } else if (key == "tablebasedir") {
         set_tablebase_dir(value);
+    } else if (key == "threads") {
+        char* end = nullptr;
+        long long count = strtoll(value.c_str(), &end, 10);
+        if (value.empty() || *end) {
+            send("info string Threads needs a number from 1 to %d", MAX_SEARCH_THREADS);
+        } else {
+            if (count < 1 || count > MAX_SEARCH_THREADS) send("info string Threads is from 1 to %d", MAX_SEARCH_THREADS);
+            set_search_threads(count < 1 ? 1 : count > MAX_SEARCH_THREADS ? MAX_SEARCH_THREADS : (int)count);
+        }
     } else if (key == "nullmove") {
         use_null = lv == "true";
     } else if (key == "selective") {
         use_selective = lv == "true";
+    } else if (key == "multipv") {
+        read_spin("MultiPV", value, 1, MAX_MULTI_PV, multipv_lines);
+    } else if (key == "uci_analysemode") {
+        read_check("UCI_AnalyseMode", value, analyse_mode);
+    } else if (key == "skill level") {
+        if (read_spin("Skill Level", value, 0, FULL_SKILL, skill_level_option)) apply_strength();
+    } else if (key == "uci_limitstrength") {
+        if (read_check("UCI_LimitStrength", value, limit_strength)) apply_strength();
+    } else if (key == "uci_elo") {
+        if (read_spin("UCI_Elo", value, SKILL_ELO_MIN, SKILL_ELO_MAX, elo_option)) apply_strength();
     } else if (key == "clear hash") {
         if (trans_hash.allocated) trans_hash.clear();
         if (pawn_hash.allocated) pawn_hash.clear();
@@ -503,10 +568,10 @@ static long long node_limit = 0;
 
 // The positions the search visited: the nodes it counts, and the positions
 // whose value it took from the tablebases (the search counts a node only
-// when it has to look further).
+// when it has to look further), the helper threads' nodes included.
 static long long nodes_searched()
 {
-    return (long long)count_fnodes + count_lnodes + count_qnodes + count_tbhits;
+    return (long long)count_fnodes + count_lnodes + count_qnodes + count_tbhits + count_helper_nodes();
 }
 
 static void sprint_score(char* buffer, size_t size, int v)
@@ -519,11 +584,19 @@ static void sprint_score(char* buffer, size_t size, int v)
 }
 
 // What the last info line of the running search said, so that the closing
-// line neither repeats it nor shows a smaller depth.
+// line neither repeats it nor shows a smaller depth. After a line with a
+// bound the closing line is always sent: the bound is no result.
 static bool        info_sent = false;
 static int         info_depth = 0;
 static int         info_value = 0;
 static std::string info_pv;
+static bool        bound_sent_last = false;
+static int         last_info_time = 0;   // Time() of the last info line
+
+// The root move list of the running search: its moves stay in their slots
+// while the search runs, whatever position the search is in.
+static int root_first = 0;
+static int root_count = 0;
 
 static std::string sprint_line(const uint32_t* line)
 {
@@ -537,48 +610,142 @@ static std::string sprint_line(const uint32_t* line)
     return text;
 }
 
+// The milliseconds since "go", and the counters every info line carries
+// after its score: nodes, speed (left out while no millisecond has passed:
+// it cannot be measured then) and the tablebase hits (when there are any, or
+// always).
+// The clock is read once for each line (a reading can be costly on a loaded
+// machine), and that reading is the time of the last line sent.
+static int search_time()
+{
+    last_info_time = Time();
+    const int elapsed = last_info_time - search_begin;
+    return elapsed > 0 ? elapsed : 0;
+}
+
+static std::string sprint_counters(int elapsed, bool always_tbhits)
+{
+    const long long nodes = nodes_searched();
+    char text[160];
+    int at = snprintf(text, sizeof text, " nodes %lld", nodes);
+    if (elapsed > 0) at += snprintf(text + at, sizeof text - at, " nps %lld", nodes * 1000 / elapsed);
+    if (count_tbhits > 0 || always_tbhits)
+        snprintf(text + at, sizeof text - at, " tbhits %lld", (long long)count_tbhits);
+    return text;
+}
+
+// The deepest ply the iteration reached; never shown below the depth.
+static int shown_seldepth(int depth) { return sel_ad > depth ? sel_ad : depth; }
+
 // An info line of the search. Its depth is never below the depth shown
 // before (an interrupted iteration shows its new best moves at its depth,
 // and its result is the one that counts). The closing line is sent only
-// when it tells something the last line did not. The speed is left out
-// while no millisecond has passed: it cannot be measured then.
-static void send_info(int depth, int value, const uint32_t* line, bool closing)
+// when it tells something the last line did not. `line_number` is the
+// line's place among several (MultiPV), 0 with one line; only the best line
+// counts as what was said last; `bound_word` follows the score when the value
+// is only a bound.
+static void send_info(int depth, int value, const uint32_t* line, bool closing, int line_number = 0,
+                      const char* bound_word = "")
 {
     if (info_sent && depth < info_depth) depth = info_depth;
     const std::string text = sprint_line(line);
-    if (closing && info_sent && depth == info_depth && value == info_value && text == info_pv)
-        return;
-    info_sent = true;
-    info_depth = depth;
-    info_value = value;
-    info_pv = text;
+    if (line_number <= 1) {
+        if (closing && info_sent && !bound_sent_last && depth == info_depth && value == info_value &&
+            text == info_pv)
+            return;
+        info_sent = true;
+        info_depth = depth;
+        info_value = value;
+        info_pv = text;
+        bound_sent_last = false;
+    }
 
-    int elapsed = Time() - search_begin;
-    if (elapsed < 0) elapsed = 0;
-    const long long nodes = nodes_searched();
-    char score[32], nps[40] = "", tbhits[40] = "";
+    const int elapsed = search_time();
+    char score[32], multipv[24] = "";
     sprint_score(score, sizeof score, value);
-    if (elapsed > 0) snprintf(nps, sizeof nps, " nps %lld", nodes * 1000 / elapsed);
-    if (count_tbhits > 0) snprintf(tbhits, sizeof tbhits, " tbhits %lld", (long long)count_tbhits);
-    send("info depth %d score %s nodes %lld%s%s time %d pv%s", depth, score, nodes, nps, tbhits,
-         elapsed, text.c_str());
+    if (line_number > 0) snprintf(multipv, sizeof multipv, " multipv %d", line_number);
+    send("info depth %d seldepth %d%s score %s%s%s time %d pv%s", depth, shown_seldepth(depth), multipv,
+         score, bound_word, sprint_counters(elapsed, false).c_str(), elapsed, text.c_str());
 }
 
 // The search's read-out: a new best move ('+') or an iteration's result.
+// With several lines only the iteration's results are shown, all its lines
+// at once; a line whose value is only a bound says so.
 static int last_reported_move = -1;
-static bool past_limit();
+static bool past_limit(int now);
 static bool uci_report(int depth, char marker, int root_index)
 {
     // A search past its time or node limit starts no further iteration: the
     // limits are otherwise read only every 1001 nodes, and iterations that
     // the table answers at once may follow one another for long without
     // reaching that many.
-    const bool stop = marker == ' ' && past_limit();
+    const bool stop = marker == ' ' && past_limit(Time());
+    if (multipv_lines > 1) {
+        if (marker == '+') return stop;
+        int roots[MAX_MULTI_PV];
+        const int n = best_root_moves(root_index, roots, multipv_lines);
+        for (int k = 0; k < n; k++) {
+            const int c = roots[k];
+            // the driver's flag is seen from the position after the move
+            const char* word = k > 0 && bound[c] == LOWER_BOUND ? " upperbound" : "";
+            send_info(depth, val[c], pv[c], false, k + 1, word);
+        }
+        last_reported_move = root_index;
+        return stop;
+    }
     // a new best move is worth a line only when it differs from the last one
     if (marker == '+' && root_index == last_reported_move) return stop;
     last_reported_move = root_index;
     send_info(depth, val[root_index], pv[root_index], false);
     return stop;
+}
+
+// A root move's window failed: its value so far, as a bound, with the move.
+// Shown from the second iteration on (the first is over at once) and only
+// while the search looks for the best move alone: with several lines (MultiPV,
+// the strength limit) a move's window may be that of the last line, and a
+// bound on it says nothing about the best move; the lines' results tell
+// which values are bounds.
+static void uci_window_failed(int value, bool lower)
+{
+    if (idepth < 1 || multi_pv > 1 || skill_limited() || cm < 0 || cm >= root_count) return;
+    int depth = idepth;
+    if (info_sent && depth < info_depth) depth = info_depth;
+    const int elapsed = search_time();
+    bound_sent_last = true;
+    char score[32], move[8];
+    sprint_score(score, sizeof score, value);
+    sprint_uci_move(move, movelist[root_first + cm]);
+    send("info depth %d seldepth %d score %s %s%s time %d pv %s", depth, shown_seldepth(depth), score,
+         lower ? "lowerbound" : "upperbound", sprint_counters(elapsed, false).c_str(), elapsed, move);
+}
+
+// Between the search's own lines, at least one a second: the counters, how
+// full the table is (per mille of its entries that the current search
+// wrote), and the root move being searched with its place in the
+// iteration's order.
+static const int PROGRESS_INTERVAL_MS = 1000;
+static void send_progress(int now)
+{
+    int depth = idepth;
+    if (info_sent && depth < info_depth) depth = info_depth;
+    last_info_time = now;
+    const int elapsed = now > search_begin ? now - search_begin : 0;
+    const int hashfull =
+        trans_hash.allocated && trans_hash.size > 0
+            ? (int)((long long)trans_hash.timestamp_count[trans_hash.timestamp] * 1000 / trans_hash.size)
+            : 0;
+    char text[120] = "";
+    if (cm >= 0 && cm < root_count) {
+        int number = 0;
+        for (int k = 0; k < root_count; k++)
+            if (mv[k] == cm) number = k + 1;
+        char move[8];
+        sprint_uci_move(move, movelist[root_first + cm]);
+        snprintf(text, sizeof text, " currmove %s currmovenumber %d", move, number);
+    }
+    send("info depth %d seldepth %d%s hashfull %d time %d%s", depth, shown_seldepth(depth),
+         sprint_counters(elapsed, true).c_str(), hashfull > 1000 ? 1000 : hashfull, elapsed, text);
 }
 
 // A line that arrives while the search runs.
@@ -615,14 +782,17 @@ static bool uci_poll(bool)
         if (input_closed && input_buffer.empty() && (ponder_mode || infinite_mode))
             stop_requested = true;
     }
-    return stop_requested || past_limit();
+    // one reading of the clock serves the progress line and the limit
+    const int now = Time();
+    if (now - last_info_time >= PROGRESS_INTERVAL_MS) send_progress(now);
+    return stop_requested || past_limit(now);
 }
 
 // The time of the move (once the GUI's ponder is over) or the node count is
 // used up.
-static bool past_limit()
+static bool past_limit(int now)
 {
-    if (!ponder_mode && deadline >= 0 && Time() >= deadline) return true;
+    if (!ponder_mode && deadline >= 0 && now >= deadline) return true;
     return node_limit > 0 && nodes_searched() >= node_limit;
 }
 
@@ -768,7 +938,13 @@ static int search_go(const Go_Request& go)
     set_go_limits(go);
     last_reported_move = -1;
     info_sent = false;
+    bound_sent_last = false;
+    last_info_time = search_begin;
     count_tbhits = 0;
+    root_first = stp->first_move;
+    root_count = stp->last_move - stp->first_move;
+    if (root_count > MAX_ROOT) root_count = MAX_ROOT;
+    multi_pv = multipv_lines;
 
     // the allowance is kept by the poll above, to the millisecond
     time_allowed = 1000000;
@@ -779,10 +955,12 @@ static int search_go(const Go_Request& go)
     search_observer = Search_Observer();
     search_observer.poll = uci_poll;
     search_observer.report = uci_report;
+    search_observer.window_failed = uci_window_failed;
     int index = stp->first_move;
     brute_force_search(index, 0xFFFFFFFFu);
     search_observer = outside;
     depth_allowed = saved_depth;
+    multi_pv = 1;
     return index;
 }
 
@@ -802,7 +980,8 @@ static void answer_go(int index, bool from_book)
         send("bestmove %s", best_text);
         return;
     }
-    send_info(full_depth + 1, val[index - stp->first_move], principal_variation, true);
+    send_info(full_depth + 1, val[index - stp->first_move], principal_variation, true,
+              multipv_lines > 1 ? 1 : 0);
 
     const uint32_t reply = principal_variation[0] == best ? principal_variation[1] : 0xFFFFFFFFu;
     if (reply != 0xFFFFFFFFu && playmove(best)) {
@@ -849,16 +1028,23 @@ static void command_uci()
 {
     send("id name Zolt " ZOLT_VERSION);
     send("id author the Zolt developers");
-    send("option name Hash type spin default 16 min 1 max 1024");
+    send("option name Hash type spin default %d min 1 max 1024", DEFAULT_HASH_MB);
     send("option name Ponder type check default false");
     send("option name OwnBook type check default false");
     send("option name BookFile type string default %s", default_book_file().c_str());
     send("option name Move Overhead type spin default %d min 0 max %d", DEFAULT_MOVE_OVERHEAD,
          MAX_MOVE_OVERHEAD);
     send("option name TablebaseDir type string default %s", tablebase_dir[0] ? tablebase_dir : "<empty>");
+    send("option name Threads type spin default 1 min 1 max %d", MAX_SEARCH_THREADS);
     send("option name NullMove type check default %s", use_null ? "true" : "false");
     send("option name Selective type check default %s", use_selective ? "true" : "false");
     send("option name Clear Hash type button");
+    send("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTI_PV);
+    send("option name UCI_AnalyseMode type check default false");
+    send("option name Skill Level type spin default %d min 0 max %d", FULL_SKILL, FULL_SKILL);
+    send("option name UCI_LimitStrength type check default false");
+    send("option name UCI_Elo type spin default %d min %d max %d", SKILL_ELO_MAX, SKILL_ELO_MIN,
+         SKILL_ELO_MAX);
     send("uciok");
 }
 

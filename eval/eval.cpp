@@ -15,7 +15,7 @@ int32_t pawn_square_table_end[256];
 int32_t piece_square_table[2][5][128][3];
 char eval_title[80];
 char eval_info[80];
-int64_t count_eval = 0;
+thread_local int64_t count_eval = 0;
 
 // Definition tables, 0x88 layout seen from White, rank 1 first.
 static const int32_t pawn_square_table_def[128] = {

@@ -13,7 +13,7 @@ extern int32_t pawn_square_table_end[256];   // the same for the endgame
 extern int32_t piece_square_table[2][5][128][3];   // [side][piece_index][square][stage]
 extern char eval_title[80];            // term labels, filled by eval(true)
 extern char eval_info[80];             // term values, filled by eval(true)
-extern int64_t count_eval;             // full evaluations (search statistics: cleared by the search entry)
+extern thread_local int64_t count_eval;             // full evaluations (search statistics: cleared by the search entry)
 
 void init_eval();
 void compute_piece_square_values();

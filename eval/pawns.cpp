@@ -6,7 +6,7 @@
 
 #include "search/hash.h"
 
-Pawn_Hash pawn_hash;
+thread_local Pawn_Hash pawn_hash;
 
 enum { P_KEY0 = 0, P_KEY1 = 4, P_VALUE = 8, P_STAMP = 12 };
 

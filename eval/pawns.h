@@ -20,7 +20,7 @@ public:
     bool   has_room() const { return timestamp_count[timestamp] < limit; }
 };
 
-extern Pawn_Hash pawn_hash; // the one pawn hash table of the program
+extern thread_local Pawn_Hash pawn_hash; // the pawn hash table of this thread's search
 
 bool read_pawn_hash(char*& entry, const uint32_t* key, int& value);
 void write_pawn_hash(char*& entry, const uint32_t* key, int value);

@@ -4,9 +4,9 @@
 
 #include "position/board.h"
 
-int game_phase = 0;
+thread_local int game_phase = 0;
 const char* game_phase_string[5] = {"unknown", "book", "opening", "middlegame", "endgame"};
-int endgame_type = 0;
+thread_local int endgame_type = 0;
 const char* endgame_type_string[3] = {"unknown", "KQK", "KRK"};
 
 void determine_phase() {

@@ -104,8 +104,8 @@ struct Mapped_Table {
     size_t size;
     bool present;                // the file could be opened
 };
-std::vector<Mapped_Table> mapped_tables;
-std::string mapped_dir;
+thread_local std::vector<Mapped_Table> mapped_tables;
+thread_local std::string mapped_dir;
 
 const Mapped_Table& mapped_table(const std::string& name)
 {
@@ -142,7 +142,7 @@ void tablebase_forget()
     mapped_dir = tablebase_dir;
 }
 
-int64_t count_tbhits = 0;
+thread_local int64_t count_tbhits = 0;
 
 bool tablebase_probe(const char* name, int index, int owner, int to_move, int& value)
 {

@@ -43,7 +43,7 @@ int  tablebase_eval(const char* name, int index, int owner, int to_move);
 bool tablebase_probe(const char* name, int index, int owner, int to_move, int& value);
 // Probes that found their position (the engine protocol reports them and
 // clears the count before a search).
-extern int64_t count_tbhits;
+extern thread_local int64_t count_tbhits;
 
 // Drops the files read so far (they are read through memory maps kept from
 // one probe to the next); the search calls it before it starts.

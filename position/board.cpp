@@ -12,22 +12,22 @@
 #include "position/move.h"
 #include "position/playmove.h"
 
-Piece_Bitboards* bbs = nullptr;
-Piece_List* piece_list[2] = {nullptr, nullptr};
-uint8_t* pawn_list[2] = {nullptr, nullptr};
-Stack* stack = nullptr;
-Stack* stp = nullptr;
-Stack* stp1 = nullptr;
-int32_t ply = 0;
-int32_t ply_offset = 0;
-uint8_t side = WHITE;
+thread_local Piece_Bitboards* bbs = nullptr;
+thread_local Piece_List* piece_list[2] = {nullptr, nullptr};
+thread_local uint8_t* pawn_list[2] = {nullptr, nullptr};
+thread_local Stack* stack = nullptr;
+thread_local Stack* stp = nullptr;
+thread_local Stack* stp1 = nullptr;
+thread_local int32_t ply = 0;
+thread_local int32_t ply_offset = 0;
+thread_local uint8_t side = WHITE;
 const char* (*board_eco_name)() = []() -> const char* { return nullptr; };
 
-uint8_t board[128];
-uint8_t piece_offset[128];
-uint8_t pawn_offset[128];
+thread_local uint8_t board[128];
+thread_local uint8_t piece_offset[128];
+thread_local uint8_t pawn_offset[128];
 
-uint8_t castle_side[2] = {2, 2};
+thread_local uint8_t castle_side[2] = {2, 2};
 int32_t player_type[2] = {0, 0};
 
 const int direction[2] = {1, -1};
@@ -72,6 +72,97 @@ void init_main() {
     stp = stack;
     ply = 0;
     for (bool& d : debug) d = false;
+}
+
+void init_thread_position() {
+    auto once = [](auto*& p, size_t count) {
+        if (p == nullptr) allocate(p, count);
+    };
+    once(bbs, BBS_SIZE);
+    once(piece_list[WHITE], PIECE_LIST_SIZE);
+    once(piece_list[BLACK], PIECE_LIST_SIZE);
+    once(pawn_list[WHITE], PAWN_LIST_SIZE);
+    once(pawn_list[BLACK], PAWN_LIST_SIZE);
+    once(stack, STACK_SIZE);
+    once(movelist, MOVELIST_SIZE);
+    once(movedone, MOVELIST_SIZE);
+    once(moveval, MOVELIST_SIZE);
+    if (stp == nullptr) stp = stack;
+}
+
+Position_State position_state() {
+    Position_State s;
+    s.bbs = bbs;
+    for (int c = 0; c < 2; c++) {
+        s.piece_list[c] = piece_list[c];
+        s.pawn_list[c] = pawn_list[c];
+        s.castle_side[c] = castle_side[c];
+    }
+    s.stack = stack;
+    s.movelist = movelist;
+    s.movedone = movedone;
+    s.moveval = moveval;
+    s.board = board;
+    s.piece_offset = piece_offset;
+    s.pawn_offset = pawn_offset;
+    s.ply = ply;
+    s.ply_offset = ply_offset;
+    s.side = side;
+    return s;
+}
+
+// A pointer into one of `from`'s arenas, moved to the same place in ours.
+template <typename T, typename A>
+static T* moved(T* p, const A* from_base, A* to_base) {
+    if (p == nullptr) return nullptr;
+    const char* q = reinterpret_cast<const char*>(p);
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(to_base) + (q - reinterpret_cast<const char*>(from_base)));
+}
+
+void copy_position(const Position_State& from) {
+    init_thread_position();
+    const Stack& top = from.stack[from.ply];
+    // The records, lists and attack records of later plies lie beyond those
+    // of earlier ones, so the current ply's ends bound everything in use.
+    const size_t records = size_t(from.ply) + 1;
+    std::memcpy(static_cast<void*>(stack), from.stack, records * sizeof(Stack));
+    const size_t attack_records = size_t(top.bb_next - from.bbs);
+    std::memcpy(static_cast<void*>(bbs), from.bbs, attack_records * sizeof(Piece_Bitboards));
+    for (int c = 0; c < 2; c++) {
+        const size_t pieces = size_t(top.piece_end[c] - from.piece_list[c]);
+        std::memcpy(static_cast<void*>(piece_list[c]), from.piece_list[c], pieces * sizeof(Piece_List));
+        for (size_t i = 0; i < pieces; i++) piece_list[c][i].bb = moved(piece_list[c][i].bb, from.bbs, bbs);
+        // the move makers copy pawn lists through whole words, which may read
+        // a little past the last list
+        size_t pawns = size_t(top.pawn_end[c] - from.pawn_list[c]) + 16;
+        if (pawns > size_t(PAWN_LIST_SIZE)) pawns = PAWN_LIST_SIZE;
+        std::memcpy(pawn_list[c], from.pawn_list[c], pawns);
+    }
+    for (size_t i = 0; i < records; i++) {
+        Stack& r = stack[i];
+        r.bb_next = moved(r.bb_next, from.bbs, bbs);
+        for (int c = 0; c < 2; c++) {
+            r.piece_begin[c] = moved(r.piece_begin[c], from.piece_list[c], piece_list[c]);
+            r.piece_end[c] = moved(r.piece_end[c], from.piece_list[c], piece_list[c]);
+            r.pawn_begin[c] = moved(r.pawn_begin[c], from.pawn_list[c], pawn_list[c]);
+            r.pawn_end[c] = moved(r.pawn_end[c], from.pawn_list[c], pawn_list[c]);
+            r.pawn_files[c] = moved(r.pawn_files[c], from.stack, stack);
+        }
+    }
+    const size_t moves = size_t(top.last_move);
+    std::memcpy(movelist, from.movelist, moves * sizeof(uint32_t));
+    std::memcpy(movedone, from.movedone, moves * sizeof(uint8_t));
+    std::memcpy(moveval, from.moveval, moves * sizeof(int32_t));
+    std::memcpy(board, from.board, sizeof board);
+    std::memcpy(piece_offset, from.piece_offset, sizeof piece_offset);
+    std::memcpy(pawn_offset, from.pawn_offset, sizeof pawn_offset);
+    castle_side[0] = from.castle_side[0];
+    castle_side[1] = from.castle_side[1];
+    ply = from.ply;
+    ply_offset = from.ply_offset;
+    side = from.side;
+    stp = stack + ply;
+    stp1 = stp + 1;
 }
 
 void init_board() {

@@ -103,21 +103,21 @@ struct Stack {
 // Size of the head of a Stack record (copied as one block).
 constexpr unsigned STACK_HEAD_SIZE = offsetof(Stack, first_move);
 
-extern Piece_Bitboards* bbs;        // attack record arena; record 0 is a dummy with all bits set
-extern Piece_List* piece_list[2];   // piece list arena of each side
-extern uint8_t* pawn_list[2];       // pawn list arena of each side
-extern Stack* stack;                // state records, one per ply
-extern Stack* stp;                  // record of the current ply
-extern Stack* stp1;                 // record of ply + 1, set by the move makers
-extern int32_t ply;                 // index of the current position
-extern int32_t ply_offset;          // plies played before the position at ply 0
-extern uint8_t side;                // side to move
+extern thread_local Piece_Bitboards* bbs;        // attack record arena; record 0 is a dummy with all bits set
+extern thread_local Piece_List* piece_list[2];   // piece list arena of each side
+extern thread_local uint8_t* pawn_list[2];       // pawn list arena of each side
+extern thread_local Stack* stack;                // state records, one per ply
+extern thread_local Stack* stp;                  // record of the current ply
+extern thread_local Stack* stp1;                 // record of ply + 1, set by the move makers
+extern thread_local int32_t ply;                 // index of the current position
+extern thread_local int32_t ply_offset;          // plies played before the position at ply 0
+extern thread_local uint8_t side;                // side to move
 
-extern uint8_t board[128];          // piece code on each square
-extern uint8_t piece_offset[128];   // piece-list index of a non-pawn man
-extern uint8_t pawn_offset[128];    // pawn-list index of a pawn
+extern thread_local uint8_t board[128];          // piece code on each square
+extern thread_local uint8_t piece_offset[128];   // piece-list index of a non-pawn man
+extern thread_local uint8_t pawn_offset[128];    // pawn-list index of a pawn
 
-extern uint8_t castle_side[2];      // 2 not castled, 0 castled queen side, 1 king side
+extern thread_local uint8_t castle_side[2];      // 2 not castled, 0 castled queen side, 1 king side
 extern int32_t player_type[2];      // per side: 0 played by the user, 1 by the computer
 
 extern const int direction[2];      // rank step of a pawn
@@ -144,6 +144,36 @@ inline int bb_square(int bit) { return ((bit & 7) << 4) | (bit >> 3); }
 
 void init_main();
 void init_board();
+
+// The position state of one thread: its arenas, the current ply and the board
+// arrays. Every search thread has its own (the state above is thread_local);
+// a helper thread copies the main thread's before it searches.
+struct Position_State {
+    const Piece_Bitboards* bbs;
+    const Piece_List*      piece_list[2];
+    const uint8_t*         pawn_list[2];
+    const Stack*           stack;
+    const uint32_t*        movelist;
+    const uint8_t*         movedone;
+    const int32_t*         moveval;
+    const uint8_t*         board;
+    const uint8_t*         piece_offset;
+    const uint8_t*         pawn_offset;
+    int32_t                ply;
+    int32_t                ply_offset;
+    uint8_t                side;
+    uint8_t                castle_side[2];
+};
+// The calling thread's state (pointers to it: it must not change while
+// another thread copies it).
+Position_State position_state();
+// Gives the calling thread its own arenas and move arrays, once.
+void init_thread_position();
+// Makes the calling thread's position a copy of `from`: the game records from
+// ply 0 to the current one (the keys of the game's earlier positions
+// included), the lists and attack records they use and the moves generated so
+// far, with every pointer moved into this thread's arenas.
+void copy_position(const Position_State& from);
 // The text board: the pieces, the side to move, the game phase, the
 // evaluation's terms and, with use_eco, the opening's name from
 // board_eco_name.

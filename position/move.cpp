@@ -7,9 +7,9 @@
 #include "platform/fatal.h"
 #include "position/board.h"
 
-uint32_t* movelist = nullptr;
-uint8_t* movedone = nullptr;
-int32_t* moveval = nullptr;
+thread_local uint32_t* movelist = nullptr;
+thread_local uint8_t* movedone = nullptr;
+thread_local int32_t* moveval = nullptr;
 char move_piece_name[256];
 uint8_t name2piece[256];
 const char piece_letter_english[] = "KQRBN";

@@ -44,9 +44,9 @@ int promotion_piece(uint32_t move);
 // Promotion bit for a piece code (0 when the code is no promotion piece).
 uint32_t promotion_bit(int piece);
 
-extern uint32_t* movelist;          // move words of all plies
-extern uint8_t* movedone;           // one flag per movelist slot (search)
-extern int32_t* moveval;            // one ordering value per movelist slot (search)
+extern thread_local uint32_t* movelist;          // move words of all plies
+extern thread_local uint8_t* movedone;           // one flag per movelist slot (search)
+extern thread_local int32_t* moveval;            // one ordering value per movelist slot (search)
 extern char move_piece_name[256];   // code -> ' ', 'N', 'B', 'R', 'Q', 'K'
 extern const char piece_letter_english[];           // "KQRBN": K, Q, R, B, N in piece_index order
 extern const char piece_letter_dutch[];             // "KDTLP"

@@ -24,7 +24,7 @@ bool square_attacked(int square, int by) {
 // attackers[t] collects, per target bit, the list indices of the pieces that
 // reach it; entries are cleared again as they are read, so the table is all
 // zero between calls.
-static uint64_t attackers[64];
+static thread_local uint64_t attackers[64];
 
 static inline int piece_moves(uint32_t* out, const Stack* s, int me, bool captures_only) {
     const Piece_List* begin = s->piece_begin[me];
@@ -148,7 +148,7 @@ static void generate_all() {
     s->last_move = s->first_move + n;
 }
 
-int64_t count_movegen = 0, count_qmovegen = 0, count_in_check_movegen = 0;
+thread_local int64_t count_movegen = 0, count_qmovegen = 0, count_in_check_movegen = 0;
 
 void movegen() {
     count_movegen++;

@@ -6,7 +6,7 @@
 
 // Calls of the three generators (search statistics: the search entry clears
 // them at the start of each search).
-extern int64_t count_movegen, count_qmovegen, count_in_check_movegen;
+extern thread_local int64_t count_movegen, count_qmovegen, count_in_check_movegen;
 
 void movegen();            // all pseudo-legal moves of the side to move
 void q_movegen();          // captures and promotions

@@ -15,22 +15,25 @@
 #include "position/movegen.h"
 #include "position/playmove.h"
 #include "search/driver.h"
+#include "search/history.h"
 #include "search/observer.h"
 #include "search/selective.h"
+#include "search/skill.h"
+#include "search/threads.h"
 #include "search/time.h"
 #include "search/trans.h"
 
-int           mv[MAX_ROOT];
-int           dep[MAX_ROOT];
-int           val[MAX_ROOT];
-unsigned char bound[MAX_ROOT];
+thread_local int           mv[MAX_ROOT];
+thread_local int           dep[MAX_ROOT];
+thread_local int           val[MAX_ROOT];
+thread_local unsigned char bound[MAX_ROOT];
 
 int      depth_allowed = 20;
-int      idepth = 0;
-int      full_depth = 0;
-bool     stop_thinking = false;
-bool     allow_stop_thinking = false;
-int      clock_nodes = 0;
+thread_local int      idepth = 0;
+thread_local int      full_depth = 0;
+thread_local bool     stop_thinking = false;
+thread_local bool     allow_stop_thinking = false;
+thread_local int      clock_nodes = 0;
 unsigned char computer_side = 0;
 bool     pondering = false;
 uint32_t pondered_move0 = NO_MOVE;
@@ -40,8 +43,11 @@ double   bf_answer_time = 0;
 int      bf_answer_depth = 0;
 double   time_search = 0;
 bool     we_will_resign = false;
+int      multi_pv = 1;
 
 uint32_t (*book_weight)(int slot) = [](int) -> uint32_t { return 0; };
+
+bool repetition_by_history = false;
 
 std::FILE* search_output() { return run_mode == MODE_UCI ? stderr : stdout; }
 
@@ -114,7 +120,7 @@ static int book_choice(int first, int n)
     return chosen < 0 ? -1 : first + chosen;
 }
 
-static int last_noted = -1;
+static thread_local int last_noted = -1;
 
 // Remembers when the finally chosen move first became best.
 static void note_answer(int c)
@@ -155,6 +161,108 @@ bool root_value_settled(int value, unsigned char flag, int iteration)
 static void readout(int d, char marker, int c)
 {
     if (search_observer.report(d, marker, c)) stop_thinking = true;
+}
+
+// The strength limit's choice among the best root moves of the search (q the
+// best): a random draw for each move with an exact value, and the move whose
+// value the draw lifts highest.
+static int weaker_choice(int q)
+{
+    int roots[MAX_MULTI_PV], candidates[MAX_MULTI_PV], values[MAX_MULTI_PV];
+    float draws[MAX_MULTI_PV];
+    const int count = best_root_moves(q, roots, skill_lines(skill_strength));
+    int n = 0;
+    for (int i = 0; i < count; i++) {
+        // a value that is only a bound (the move was not searched to the end)
+        // is no candidate
+        if (i > 0 && bound[roots[i]] == LOWER_BOUND) continue;
+        candidates[n] = roots[i];
+        values[n] = val[roots[i]];
+        draws[n] = random_unit();
+        n++;
+    }
+    if (n == 0) return q;
+    return candidates[skill_choice(values, n, skill_spread(skill_strength), draws)];
+}
+
+// The root tables of a search of n root moves that all start with value s:
+// each move's line is the move alone, in list order; the killers are empty.
+static void start_root(int n, int s)
+{
+    const int first = stp->first_move;
+    for (int i = 0; i < n; i++) {
+        val[i] = s;
+        bound[i] = EXACT;
+        pv[i][0] = pvis[i][0][0] = movelist[first + i];
+        pv[i][1] = NO_MOVE;
+        mv[i] = i;
+        dep[i] = 0;
+    }
+    for (int d = 0; d < MAX_KILLER_AD; d++) killer[d][0] = killer[d][1] = NO_MOVE;
+    if (use_selective) selective_new_search();
+    sort_root_moves(n);
+    idepth = 0;
+}
+
+// Whether helper `index` leaves out iteration d: the helpers are spread over
+// patterns of iterations searched and left out (in runs of one to four), each
+// pattern at another phase, so that at any moment some search deeper than the
+// main thread and they do not all search the same iteration.
+bool helper_skips_iteration(int index, int d)
+{
+    static const int run[20] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
+    static const int phase[20] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
+    if (index <= 0) return false;
+    const int i = (index - 1) % 20;
+    return ((d + phase[i]) / run[i]) % 2 != 0;
+}
+
+void helper_search(const Helper_Start& start)
+{
+    const int n = start.root_moves, first = stp->first_move;
+    full_depth = 0;
+    ad = 0;
+    clock_nodes = 0;
+    stop_thinking = false;
+    allow_stop_thinking = true;
+    count_movegen = count_qmovegen = count_in_check_movegen = 0;
+    count_fnodes = count_lnodes = count_qnodes = count_eval = 0;
+    count_fail_low = count_fail_high = count_tbhits = 0;
+    tablebase_forget();
+    pawn_hash.inc_timestamp();
+    start_root(n, start.root_value);
+
+    // The iterations of the main thread, without its read-outs and without
+    // the re-search of an interrupted iteration: a helper only fills the
+    // table, and once stopped it leaves at once.
+    for (idepth = 1; idepth * 16 <= 1023 && idepth < depth_allowed; idepth++) {
+        if (helper_skips_iteration(search_thread_index, idepth)) continue;
+        int max = -INFINITE_SCORE;
+        for (int k = 0; k < n; k++) {
+            cm = mv[k];
+            if (root_value_settled(val[cm], bound[cm], dep[cm])) {
+                // as in the main thread: a settled value is the one to beat
+                if (val[cm] > max) max = val[cm];
+                continue;
+            }
+            if (!playmove(movelist[first + cm])) continue;
+            unsigned char b;
+            const int c = k == 0 ? exact_search(idepth * 16, -val[cm], b)
+                                 : lower_bound_search_window(idepth * 16, -max, b);
+            undomove();
+            if (stop_thinking) return;
+            dep[cm] = idepth;
+            val[cm] = -c;
+            bound[cm] = b;
+            if (val[cm] > max) max = val[cm];
+        }
+        sort_root_moves(n);
+        full_depth = idepth;
+        int undecided = 0;
+        for (int i = 0; i < n; i++)
+            if (!root_value_settled(val[i], bound[i], dep[i])) undecided++;
+        if (undecided == 0 || mate_within_iteration(val[mv[0]], idepth)) return;
+    }
 }
 
 static void root_search(int& index, uint32_t preferred)
@@ -214,23 +322,17 @@ static void root_search(int& index, uint32_t preferred)
 
     int s = eval(false);
     if (s > 900000 || s < -900000) s = 0;
-    for (int i = 0; i < n; i++) {
-        val[i] = s;
-        bound[i] = EXACT;
-        pv[i][0] = pvis[i][0][0] = movelist[first + i];
-        pv[i][1] = NO_MOVE;
-        mv[i] = i;
-        dep[i] = 0;
-    }
-    for (int d = 0; d < MAX_KILLER_AD; d++) killer[d][0] = killer[d][1] = NO_MOVE;
-    if (use_selective) selective_new_search();
-    sort_root_moves(n);
-    idepth = 0;
+    start_root(n, s);
     last_noted = -1;
+
+    // With helper threads in the table, repetitions are found through each
+    // thread's key history; the helpers start once the root is set up.
+    repetition_by_history = search_threads > 1 || use_selective;
+    start_helpers({n, s});
 
     // mark the root, so that returning to it inside the search is a repetition
     char* root_entry = nullptr;
-    if (use_trans) {
+    if (use_trans && !repetition_by_history) {
         int tv, tv2, tse;
         short td;
         uint32_t tmove;
@@ -249,19 +351,55 @@ static void root_search(int& index, uint32_t preferred)
     // mate for either side within the iteration's reach), so that the value
     // shown is not that of the first iteration.
     int only_move = -1;
+    // Below full strength the search looks only so far ahead, and gives the
+    // moves it chooses among an exact value each.
+    const bool limited = skill_limited();
+    int lines = multi_pv < 1 ? 1 : multi_pv > MAX_MULTI_PV ? MAX_MULTI_PV : multi_pv;
+    int depth_cap = depth_allowed;
+    if (limited) {
+        if (lines < skill_lines(skill_strength)) lines = skill_lines(skill_strength);
+        if (depth_cap > skill_depth(skill_strength)) depth_cap = skill_depth(skill_strength);
+    }
     while (idepth * 16 <= 1023) {
         int max = -INFINITE_SCORE;
+        // With several lines, the best `lines` exact values of this
+        // iteration so far, best first: a move is searched against the last
+        // of them, and one that beats it gets its exact value. With one line
+        // a move is searched against the best value so far, max.
+        int top[MAX_MULTI_PV];
+        int top_count = 0;
+        const auto keep = [&](int v) {
+            if (top_count == lines && v <= top[lines - 1]) return;
+            int at = top_count < lines ? top_count++ : lines - 1;
+            for (; at > 0 && top[at - 1] < v; at--) top[at] = top[at - 1];
+            top[at] = v;
+        };
+        sel_ad = 0;
         int stopped_at = n;   // the root moves in mv[] order the iteration reached
         for (int k = 0; k < n; k++) {
             cm = mv[k];
-            if (only_move >= 0 ? cm != only_move : root_value_settled(val[cm], bound[cm], dep[cm]))
+            if (only_move >= 0 ? cm != only_move : root_value_settled(val[cm], bound[cm], dep[cm])) {
+                // a settled value stands in this iteration too: the moves
+                // searched after it must beat it to be a new best
+                if (only_move < 0 && val[cm] > max) max = val[cm];
+                if (only_move < 0 && lines > 1 && bound[cm] != LOWER_BOUND) keep(val[cm]);
                 continue;
+            }
             const uint32_t move = movelist[first + cm];
             if (!playmove(move)) continue;
             unsigned char b;
             int c;
-            if (k == 0 || move == preferred || cm == only_move) c = exact_search(idepth * 16, -val[cm], b);
-            else c = lower_bound_search_window(idepth * 16, -max, b);
+            const int floor = lines == 1 ? max : top_count < lines ? -INFINITE_SCORE : top[lines - 1];
+            if (k < lines || move == preferred || cm == only_move) {
+                c = exact_search(idepth * 16, -val[cm], b);
+            } else {
+                c = lower_bound_search_window(idepth * 16, -floor, b);
+                // With several lines a move that beats the last of them takes
+                // its place with an exact value: the window search's widening
+                // steps may end in a bound.
+                if (lines > 1 && !stop_thinking && -c > floor && b == LOWER_BOUND)
+                    c = exact_search(idepth * 16, c, b);
+            }
             undomove();
             if (stop_thinking) {
                 stopped_at = k;
@@ -271,6 +409,8 @@ static void root_search(int& index, uint32_t preferred)
             val[cm] = -c;
             bound[cm] = b;
             take_line(cm);
+            // only exact values raise the lines' floor: a bound says too little
+            if (lines > 1 && b != LOWER_BOUND) keep(val[cm]);
             if (val[cm] > 900000) {
                 note_answer(cm);
                 // A mate this iteration could not have found itself comes from
@@ -364,9 +504,10 @@ static void root_search(int& index, uint32_t preferred)
             }
         }
         idepth++;
-        if (idepth >= depth_allowed) break;
+        if (idepth >= depth_cap) break;
     }
 
+    stop_helpers();
     if (root_entry != nullptr) {
         int tv, tv2, tse;
         short td;
@@ -375,6 +516,7 @@ static void root_search(int& index, uint32_t preferred)
         if (read_trans(root_entry, stp->pos_key, tv, tv2, td, tmove, tb, tse))
             write_trans(root_entry, stp->pos_key, tv, tv2, td, tmove, (unsigned char)(tb & ~ON_PATH), tse);
     }
+    if (limited) q = weaker_choice(q);
     index = first + q;
 
     if (!pondering) we_will_resign = full_depth > 1 && val[q] <= resign_score * 1000;
@@ -390,6 +532,22 @@ static void root_search(int& index, uint32_t preferred)
     }
     for (; i < 100; i++) principal_variation[i] = NO_MOVE;
     search_observer.end(true);
+}
+
+int best_root_moves(int q, int* roots, int count)
+{
+    int n = stp->last_move - stp->first_move;
+    if (n > MAX_ROOT) n = MAX_ROOT;
+    if (count > n) count = n;
+    if (count <= 0 || q < 0 || q >= n) return 0;
+    roots[0] = q;
+    int found = 1;
+    // the moves with exact values first: a bound lies below the values of
+    // the lines the iteration kept
+    for (int pass = 0; pass < 2; pass++)
+        for (int k = 0; k < n && found < count; k++)
+            if (mv[k] != q && (bound[mv[k]] != LOWER_BOUND) == (pass == 0)) roots[found++] = mv[k];
+    return found;
 }
 
 void brute_force_search(int& index, uint32_t preferred)

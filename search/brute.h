@@ -7,17 +7,17 @@
 #include "search/minimax.h"
 
 // Root move tables, indexed by the move's position in the root move list.
-extern int           mv[MAX_ROOT];    // root indices in search order, best first
-extern int           dep[MAX_ROOT];   // iteration in which the value was last computed
-extern int           val[MAX_ROOT];   // value for the side to move at the root
-extern unsigned char bound[MAX_ROOT]; // driver's flag, seen from the position after the move
+extern thread_local int           mv[MAX_ROOT];    // root indices in search order, best first
+extern thread_local int           dep[MAX_ROOT];   // iteration in which the value was last computed
+extern thread_local int           val[MAX_ROOT];   // value for the side to move at the root
+extern thread_local unsigned char bound[MAX_ROOT]; // driver's flag, seen from the position after the move
 
 extern int      depth_allowed;    // iterations run while idepth < depth_allowed
-extern int      idepth;           // current iteration, 0 first (quiescence only)
-extern int      full_depth;       // last completed iteration
-extern bool     stop_thinking;    // a stop was requested; every node returns 0
-extern bool     allow_stop_thinking; // polling may set stop_thinking
-extern int      clock_nodes;      // polling counter
+extern thread_local int      idepth;           // current iteration, 0 first (quiescence only)
+extern thread_local int      full_depth;       // last completed iteration
+extern thread_local bool     stop_thinking;    // a stop was requested; every node returns 0
+extern thread_local bool     allow_stop_thinking; // polling may set stop_thinking
+extern thread_local int      clock_nodes;      // polling counter
 extern unsigned char computer_side; // side to move at the root
 extern bool     pondering;        // the running search is a pondering search
 extern uint32_t pondered_move0;   // the reply pondered on
@@ -27,6 +27,12 @@ extern double   bf_answer_time;   // seconds after the start when the chosen mov
 extern int      bf_answer_depth;  // iteration at that moment
 extern double   time_search;      // seconds the last search took
 extern bool     we_will_resign;   // the computer wants to resign
+// Root moves that each iteration gives an exact value, best first (1..64;
+// 1: only the best, the program's own search). With more, the moves beyond
+// the best come in order of their values, each with its own line, for the
+// engine protocol's MultiPV and for the strength limit's choice.
+const int MAX_MULTI_PV = 64;
+extern int      multi_pv;
 
 // The weight of the root move in movelist slot `slot` in the book phase: the
 // opening book's count of the position it leads to, 0 when it is not in the
@@ -37,6 +43,19 @@ extern uint32_t (*book_weight)(int slot);
 // Chooses the computer's move among the moves generated at the current ply:
 // `index` receives its slot in movelist. Nothing happens without moves.
 void brute_force_search(int& index, uint32_t preferred);
+// The root indices of the best `count` moves of the last iteration, best
+// first: the chosen move (root index q) and then the others in the order of
+// their values. Returns how many there are (fewer when the position has
+// fewer moves).
+int best_root_moves(int q, int* roots, int count);
+// The search of a helper thread (search/threads.h), on its copy of the
+// position: the main thread's iterations over the same root moves, from the
+// first on, leaving out those helper_skips_iteration names, until the
+// helpers are stopped, the depth limit is reached or every root value is
+// settled. It reports nothing and polls only for the stop.
+struct Helper_Start;
+void helper_search(const Helper_Start& start);
+bool helper_skips_iteration(int index, int depth);
 // Searches the position after the reply the last search expected, on the
 // opponent's time.
 void ponder_brute_force_search(int& index);

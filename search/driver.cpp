@@ -7,10 +7,11 @@
 #include "position/move.h"
 #include "search/brute.h"
 #include "search/minimax.h"
+#include "search/observer.h"
 #include "search/selective.h"
 #include "search/trans.h"
 
-int64_t count_fail_low = 0, count_fail_high = 0;
+thread_local int64_t count_fail_low = 0, count_fail_high = 0;
 
 int (*driver_search)(int depth, int alpha, int beta, unsigned char& bound, bool allow_null) = minimax;
 
@@ -42,6 +43,8 @@ int exact_search(int depth, int guess, unsigned char& result_bound)
         const int v = node_search(depth, lo, hi, result_bound, true);
         if (stop_thinking) return 0;
         if (v > lo && v < hi) return v;
+        // the root move's value is the negated value of the position after it
+        search_observer.window_failed(-v, v <= lo);
         if (v <= lo) {
             print_fail("exact_search() ", false, lo, hi, v);
             if (!research_after_low) return v;
@@ -70,6 +73,7 @@ int lower_bound_search_window(int depth, int b, unsigned char& result_bound)
             return v;
         }
         print_fail("lower_bound_search_window() ", false, lo, hi, v);
+        search_observer.window_failed(-v, true);
         count_fail_low++;
         hi = v + 1;
         n++;

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 // Windows that failed low and high (search statistics, see search/minimax.h).
-extern int64_t count_fail_low, count_fail_high;
+extern thread_local int64_t count_fail_low, count_fail_high;
 
 // The search the drivers call: minimax, unless a test installs its own to
 // watch the windows.

@@ -14,19 +14,22 @@
 #include "position/movegen.h"
 #include "position/playmove.h"
 #include "search/brute.h"
+#include "search/history.h"
 #include "search/observer.h"
 #include "search/picker.h"
+#include "search/threads.h"
 #include "search/time.h"
 #include "search/trans.h"
 
-int           ad = 0;
-int           cm = 0;
-bool          in_pv = false;
-uint32_t    (*pv)[MAX_AD] = nullptr;
-uint32_t    (*pvis)[MAX_AD][MAX_AD] = nullptr;
-uint32_t    (*killer)[2] = nullptr;
-unsigned char dummy_bound = 0;
-int64_t       count_fnodes = 0, count_lnodes = 0, count_qnodes = 0;
+thread_local int           ad = 0;
+thread_local int           cm = 0;
+thread_local bool          in_pv = false;
+thread_local uint32_t    (*pv)[MAX_AD] = nullptr;
+thread_local uint32_t    (*pvis)[MAX_AD][MAX_AD] = nullptr;
+thread_local uint32_t    (*killer)[2] = nullptr;
+thread_local unsigned char dummy_bound = 0;
+thread_local int           sel_ad = 0;
+thread_local int64_t       count_fnodes = 0, count_lnodes = 0, count_qnodes = 0;
 
 void init_minimax()
 {
@@ -72,6 +75,11 @@ static inline void poll()
     }
     if (++clock_nodes < 1001) return;
     clock_nodes = 0;
+    // a helper thread only learns whether the main thread has stopped
+    if (search_thread_index != 0) {
+        if (helper_poll()) stop_thinking = true;
+        return;
+    }
     if (allow_stop_thinking && !pondering && out_of_time()) stop_thinking = true;
     if (search_observer.poll(allow_stop_thinking)) stop_thinking = true;
 }
@@ -182,9 +190,13 @@ int q_search(int alpha, int beta, bool first)
 {
     if (first) count_lnodes++;
     else count_qnodes++;
+    if (ad > sel_ad) sel_ad = ad;
     if (stop_thinking) return 0;
     poll();
     if (stop_thinking) return 0;
+    // below the horizon every move is a capture: only the horizon node can
+    // repeat a position
+    if (first && repetition_by_history && repeats_earlier_position()) return 0;
 
     // table probe: values of any depth, repetitions of the current path
     {
@@ -255,12 +267,31 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
     // copied up as this node's continuation.
     pvis[cm][ad][ad] = NO_MOVE;
     pvis[cm][ad + 1][ad + 1] = NO_MOVE;
+
+    // A node can do no better than mate with its move and no worse than being
+    // mated: a window outside those bounds is decided without a search. A
+    // null window around a mate value (asking whether there is a mate within
+    // some plies) would otherwise follow every line of checks, extended at
+    // nearly full depth, long past the plies where the mate could lie.
+    const int mate_next = MATE_SCORE - (ad + 1);
+    if (mate_next <= alpha) {
+        node_bound = EXACT;
+        return mate_next;
+    }
+    if (ad - MATE_SCORE >= beta) {
+        node_bound = EXACT;
+        return ad - MATE_SCORE;
+    }
+
     int value;
     if (exact_eval(value)) {
         node_bound = DEFINITE;
         return value;
     }
     node_bound = EXACT;
+    // a repetition in the key history is a draw, as the table's mark of an
+    // open position is in the plain search
+    if (repetition_by_history && repeats_earlier_position()) return 0;
 
     // horizon node (also where the line tables end)
     if (depth <= 15 || ad >= MAX_AD - 2) {
@@ -295,12 +326,16 @@ int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allo
         const bool bound_used = (t.bound == LOWER_BOUND || t.bound == UPPER_BOUND) && t.depth >= depth;
         if (bound_used && t.bound == LOWER_BOUND) best = t.value;
         if (bound_used && t.depth > depth) own_entry = false;
-        store_table(t.entry, key, t.value, t.value2, (short)depth, t.move, (unsigned char)(t.bound | ON_PATH),
-                    t.static_eval);
-        locked = true;
-    } else if (t.entry != nullptr && trans_hash.timestamp_count[trans_hash.timestamp] < trans_hash.limit) {
-        store_table(t.entry, key, 1, 0, (short)depth, NO_MOVE, ON_PATH, NO_STATIC_EVAL);
-        locked = true;
+        if (!repetition_by_history) {
+            store_table(t.entry, key, t.value, t.value2, (short)depth, t.move, (unsigned char)(t.bound | ON_PATH),
+                        t.static_eval);
+            locked = true;
+        }
+    } else if (t.entry != nullptr && trans_hash.current_count() < trans_hash.limit) {
+        if (!repetition_by_history) {
+            store_table(t.entry, key, 1, 0, (short)depth, NO_MOVE, ON_PATH, NO_STATIC_EVAL);
+            locked = true;
+        }
     } else {
         own_entry = false;
     }

@@ -14,20 +14,21 @@ const int MAX_KILLER_AD = MAX_AD + 64;
 
 const uint32_t NO_MOVE = 0xFFFFFFFFu; // ends a line, marks an empty killer slot
 
-extern int           ad;          // plies between the current position and the search root
-extern int           cm;          // root index of the move whose subtree is searched
-extern bool          in_pv;       // still walking down the previous iteration's main line
-extern uint32_t    (*pv)[MAX_AD];            // pv[c][d]: last completed line of root move c
-extern uint32_t    (*pvis)[MAX_AD][MAX_AD];  // pvis[c][d][d..]: best line found from distance d
-extern uint32_t    (*killer)[2];             // killer[d]: best and previous best move at distance d
-extern unsigned char dummy_bound; // receives the bound of the pre-search probes
+extern thread_local int           ad;          // plies between the current position and the search root
+extern thread_local int           cm;          // root index of the move whose subtree is searched
+extern thread_local bool          in_pv;       // still walking down the previous iteration's main line
+extern thread_local uint32_t    (*pv)[MAX_AD];            // pv[c][d]: last completed line of root move c
+extern thread_local uint32_t    (*pvis)[MAX_AD][MAX_AD];  // pvis[c][d][d..]: best line found from distance d
+extern thread_local uint32_t    (*killer)[2];             // killer[d]: best and previous best move at distance d
+extern thread_local unsigned char dummy_bound; // receives the bound of the pre-search probes
+extern thread_local int           sel_ad;      // the greatest distance from the root the running iteration reached
 
 // Nodes searched: full-width (minimax), at the horizon and below it (q_search).
 // Like every counter of the search statistics (position/movegen.h, eval/eval.h,
 // search/driver.h, eval/tb.h) it lives with the code that counts, is 64 bits
 // wide so that long analyses cannot overflow it, and is cleared by the
 // search entry at the start of each search.
-extern int64_t count_fnodes, count_lnodes, count_qnodes;
+extern thread_local int64_t count_fnodes, count_lnodes, count_qnodes;
 
 void init_minimax();
 

@@ -22,6 +22,11 @@ struct Search_Observer {
     // whose value (val) and line (pv) are shown. Returning true stops the
     // search.
     bool (*report)(int depth, char marker, int root_index) = [](int, char, int) { return false; };
+    // The window of a root move's search failed (the search then widens it
+    // and searches again): the move's value, for the side to move at the
+    // root, is at least `value` (lower true) or at most `value`. The move is
+    // root move cm (search/minimax.h).
+    void (*window_failed)(int value, bool lower) = [](int, bool) {};
     // The search answered from the opening book with this move.
     void (*book_move)(uint32_t move) = [](uint32_t) {};
     // The search ends; `searched` is false when it answered from the book or

@@ -8,9 +8,9 @@
 #include "position/movegen.h"
 #include "position/see.h"
 
-int      history_score[2][128][128];
-uint32_t counter_move[2][6][128];
-uint32_t quiet_killer[MAX_KILLER_AD][2];
+thread_local int      history_score[2][128][128];
+thread_local uint32_t counter_move[2][6][128];
+thread_local uint32_t quiet_killer[MAX_KILLER_AD][2];
 
 void age_move_order()
 {

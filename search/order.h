@@ -15,9 +15,9 @@
 
 const int HISTORY_MAX = 16384;   // history scores stay within +-HISTORY_MAX
 
-extern int      history_score[2][128][128];    // [side][from][to]
-extern uint32_t counter_move[2][6][128];       // [side][piece_index of the move before][its to-square]
-extern uint32_t quiet_killer[MAX_KILLER_AD][2];
+extern thread_local int      history_score[2][128][128];    // [side][from][to]
+extern thread_local uint32_t counter_move[2][6][128];       // [side][piece_index of the move before][its to-square]
+extern thread_local uint32_t quiet_killer[MAX_KILLER_AD][2];
 
 // Halves the history, clears the killers (the start of a search).
 void age_move_order();

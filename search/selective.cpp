@@ -8,8 +8,8 @@
 #include "position/flags.h"
 #include "position/move.h"
 #include "position/playmove.h"
-#include "position/repetition.h"
 #include "search/brute.h"
+#include "search/history.h"
 #include "search/minimax.h"
 #include "search/observer.h"
 #include "search/order.h"
@@ -23,7 +23,7 @@ static int reduction_table[64][64];
 // Static evaluation of the position at each distance from the root, for
 // whether the side to move is improving on its position of two plies ago;
 // NO_STATIC_EVAL in check.
-static int static_at[MAX_KILLER_AD + 2];
+static thread_local int static_at[MAX_KILLER_AD + 2];
 
 void init_selective()
 {
@@ -130,6 +130,7 @@ int selective_q_search(int alpha, int beta, int qply)
 {
     if (qply == 0) count_lnodes++;
     else count_qnodes++;
+    if (ad > sel_ad) sel_ad = ad;
     if (stop_thinking) return 0;
     poll();
     if (stop_thinking) return 0;
@@ -211,7 +212,7 @@ static int node(int depth, int alpha, int beta, bool allow_null, unsigned char& 
     const bool pv_node = beta - alpha > 2;
 
     // draws by repetition, the draw rules and the tablebases
-    if (position_repeats()) return 0;
+    if (repeats_earlier_position_since_null()) return 0;
     int value;
     if (exact_eval(value)) {
         node_bound = DEFINITE;

@@ -22,7 +22,7 @@
 //     that lose material by static exchange left out near the leaves;
 //   - a capture search without captures that lose material and with the
 //     evasions when in check;
-//   - repetitions found in the key history (position/repetition.h), never
+//   - repetitions found in the key history (search/history.h), never
 //     through marks in the table.
 
 // Depths are in sixteenths of a ply; the value is from the side to move's

@@ -10,7 +10,9 @@
 // Entry layout, 28 bytes packed by hand (little-endian, unaligned):
 //   0 key word 0, 4 key word 1, 8 value, 12 value2, 16 depth (2 bytes),
 //   18 bound, 19 move, 23 stamp, 24 static_eval.
-// An entry whose key words are both 0 is empty.
+// An entry whose key words are both 0 is empty. Key word 0 is stored mixed
+// with a check over the other fields (search/trans.cpp), so that an entry torn
+// by two threads writing or reading it at once is no position's entry.
 const int TRANS_ENTRY_SIZE = 28;
 
 // The transposition table: open addressing with 16 search stamps. A probe
@@ -25,9 +27,21 @@ public:
     void   clear() { clear_entries(TRANS_ENTRY_SIZE); }
     char*  address_r(const uint32_t key[2], bool& found);
     void   check();
+    // Entries carrying the current stamp, read so that helper threads may
+    // step the count meanwhile.
+    uint32_t current_count() const;
+    // Set while several threads search in the table: each thread then steps
+    // its own tally of the counters, added to these by flush_trans_tally.
+    bool   shared = false;
 };
 
-extern Trans_Hash trans_hash; // the one transposition table of the program
+// Adds the calling thread's tally of the table's counters (stamp counts and
+// statistics, stepped while the table is shared) to the table's and clears
+// it. Every thread that searched in the shared table calls it before the
+// table stops being shared.
+void flush_trans_tally();
+
+extern Trans_Hash trans_hash; // the one transposition table of the program, shared by the search threads
 
 // Asks the processor to fetch the first entry a probe of the key will read,
 // so that the memory access overlaps the work done before the probe.

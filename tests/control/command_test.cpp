@@ -17,6 +17,7 @@
 #include "position/setup.h"
 #include "search/brute.h"
 #include "search/observer.h"
+#include "search/skill.h"
 #include "search/time.h"
 #include "search/trans.h"
 
@@ -466,6 +467,7 @@ TEST_F(Command, BadNumbersAreReportedAndTheSettingKept)
     do_command("set t_inc 5");
     do_command("set t 9");
     do_command("set d 12");
+    do_command("set skill 7");
     const int32_t trans_size = trans_hash_size, pawn_size = pawn_hash_size;
     struct Case {
         const char* line;
@@ -482,6 +484,9 @@ TEST_F(Command, BadNumbersAreReportedAndTheSettingKept)
         {"set t_inc 2000000", "set t_inc needs a number from 0 to 1000000"},
         {"set debug 10 on", "set debug needs a number from 0 to 9"},
         {"set seed 4294967296", "set seed needs a number"},
+        {"set skill 21", "set skill needs a number from 0 to 20"},
+        {"set skill -1", "set skill needs a number from 0 to 20"},
+        {"set skill weak", "set skill needs a number from 0 to 20"},
         {"set size trans_hash 99999999M", "set size needs an amount of memory"},
         {"set size trans_hash 2048M", "set size needs an amount of memory"},
         {"set size trans_hash 99999999999999999999K", "set size needs an amount of memory"},
@@ -504,6 +509,7 @@ TEST_F(Command, BadNumbersAreReportedAndTheSettingKept)
         EXPECT_EQ(time_inc, 5) << c.line;
         EXPECT_EQ(time_move, 9) << c.line;
         EXPECT_EQ(depth_allowed, 12) << c.line;
+        EXPECT_EQ(skill_strength, 7) << c.line;
         EXPECT_EQ(trans_hash_size, trans_size) << c.line;
         EXPECT_EQ(pawn_hash_size, pawn_size) << c.line;
     }
@@ -512,6 +518,10 @@ TEST_F(Command, BadNumbersAreReportedAndTheSettingKept)
     EXPECT_EQ(depth_allowed, 1000);
     run("set t 0");
     EXPECT_EQ(time_move, 0);
+    run("set skill 0");
+    EXPECT_EQ(skill_strength, 0);
+    run("set skill 20");
+    EXPECT_FALSE(skill_limited());
     run("set size pawn_hash 7k");
     EXPECT_EQ(pawn_hash_size, 7168 / 13);
     // below the smallest table the size is raised to it, with a word

@@ -7,6 +7,8 @@
 #include "eval/tb.h"
 #include "position/board.h"
 #include "tests/support/program_fixture.h"
+#include "search/skill.h"
+#include "search/threads.h"
 #include "search/time.h"
 
 using Settings = ProgramTest;
@@ -104,6 +106,7 @@ TEST_F(Settings, EverySavedOptionSurvivesSavingAndLoading) {
     set_language(1);
     time_init = 600;
     time_inc = 12;
+    do_command("set threads 3");
     ASSERT_TRUE(save_settings());
     bool saved[sizeof saved_flags / sizeof saved_flags[0]];
     for (size_t i = 0; i < sizeof saved_flags / sizeof saved_flags[0]; i++)
@@ -114,6 +117,7 @@ TEST_F(Settings, EverySavedOptionSurvivesSavingAndLoading) {
     set_language(0);
     time_init = 60;
     time_inc = 0;
+    EXPECT_EQ(search_threads, 1);
     load_settings();
     for (size_t i = 0; i < sizeof saved_flags / sizeof saved_flags[0]; i++) {
         EXPECT_EQ(*saved_flags[i].flag, saved[i]) << saved_flags[i].name;
@@ -123,12 +127,30 @@ TEST_F(Settings, EverySavedOptionSurvivesSavingAndLoading) {
     EXPECT_TRUE(use_selective);
     EXPECT_EQ(time_init, 600);
     EXPECT_EQ(time_inc, 12);
+    EXPECT_EQ(search_threads, 3);
     EXPECT_EQ(language, 1);
     EXPECT_STREQ(menu.titles[0], "Bestand");
     EXPECT_EQ(mb_options->checked[0], use_bell);
     EXPECT_EQ(mb_accent->checked[2], use_accent_to);
     EXPECT_EQ(mb_help->checked[0], use_online_help);
     EXPECT_EQ(mb_book->checked[0], use_book);
+}
+
+// A strength limit set in the file (or by "set skill") is written back, so
+// that the program's own rewrite of the file keeps it; at full strength the
+// file has no such line.
+TEST_F(Settings, TheStrengthLimitSurvivesSavingAndLoading) {
+    define_menu();
+    default_settings();
+    set_skill(7);
+    ASSERT_TRUE(save_settings());
+    EXPECT_NE(read_file("zolt.set").find("\nset skill 7 \n"), std::string::npos);
+    set_skill(FULL_SKILL);
+    load_settings();
+    EXPECT_EQ(skill_strength, 7);
+    set_skill(FULL_SKILL);
+    ASSERT_TRUE(save_settings());
+    EXPECT_EQ(read_file("zolt.set").find("set skill"), std::string::npos);
 }
 
 TEST_F(Settings, ALongTablebaseDirectorySurvives) {

@@ -222,7 +222,8 @@ TEST_F(Uci, GoAnswersWithALegalMove)
     const std::string r = replies();
     const size_t at = r.find("bestmove ");
     ASSERT_NE(at, std::string::npos) << r;
-    EXPECT_NE(r.find("info depth 3 score cp "), std::string::npos) << r;
+    EXPECT_NE(r.find("info depth 3 seldepth "), std::string::npos) << r;
+    EXPECT_NE(r.find(" score cp "), std::string::npos) << r;
     char move[16] = "";
     sscanf(r.c_str() + at, "bestmove %15s", move);
     legal_movegen();

@@ -599,6 +599,37 @@ TEST_F(Search, LinesThroughADrawnRepetitionArePlayable)
     EXPECT_TRUE(legal_line(principal_variation, 100));
 }
 
+// What each read-out says: the root move shown and its value.
+std::vector<std::pair<std::string, int>> shown_moves;
+static bool note_shown_move(int, char, int c)
+{
+    char text[16];
+    sprint_move_english(text, movelist[stp->first_move + c]);
+    shown_moves.emplace_back(text, val[c]);
+    return false;
+}
+
+TEST_F(Search, ASettledBestMoveStaysTheBestShown)
+{
+    // Kh8 draws by repetition, settled by the first iteration; the other king
+    // moves lose to the queen. A later iteration searches only those, and
+    // none of them, however good among themselves, is a new best.
+    setup("7k/8/8/8/8/8/2Q5/6K1 b - - 0 1");
+    play_game("Kg8 Kh1 Kh8 Kg1 Kg8 Kh1 Kh8 Kg1 Kg8 Kh1");
+    depth_allowed = 4;
+    shown_moves.clear();
+    search_observer.report = note_shown_move;
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    search_observer = Search_Observer();
+    EXPECT_EQ(move_text(movelist[index]), "Kh8");
+    ASSERT_FALSE(shown_moves.empty());
+    for (const auto& shown : shown_moves) {
+        EXPECT_EQ(shown.first, "Kh8");
+        EXPECT_EQ(shown.second, 0);
+    }
+}
+
 TEST_F(Search, NodeWithoutALegalMoveLeavesNoLine)
 {
     // 1. Qc8 mates and 1. Qc7 stalemates. The stalemated king's pseudo-legal
@@ -773,6 +804,36 @@ TEST_F(Search, FirstIterationStopsAtTheClocksBrake)
     EXPECT_GE(index, stp->first_move);
     EXPECT_LT(index, stp->last_move);
     EXPECT_EQ(first_iteration_limit, -1);   // the brake was this search's only
+    EXPECT_EQ(leftover_marks(), "\n");
+}
+
+// Black promotes with check and White's king has few squares: the driver's
+// null windows around a mate value (is there a mate within seven plies?) used
+// to follow every line of checks, extended at nearly full depth, thirty plies
+// deep and more; a fixed five-ply search did not end within minutes. Windows
+// no mate at that distance can reach are decided at once.
+int64_t nodes_before_stop = 0;
+bool stop_after_nodes(bool)
+{
+    return count_fnodes + count_lnodes + count_qnodes > nodes_before_stop;
+}
+
+TEST_F(Search, MateWindowsBeyondTheirDistanceEndAtOnce)
+{
+    trans_hash.del();
+    trans_hash.make(36000);   // about 1 MB
+    setup("8/3k4/1R4Q1/2p1p3/2P1K3/7N/1p6/6R1 b - - 0 58");
+    depth_allowed = 5;
+    time_allowed = 1000000;
+    nodes_before_stop = 5000000;
+    search_observer.poll = stop_after_nodes;
+    int index = -1;
+    brute_force_search(index, NO_MOVE);
+    EXPECT_FALSE(stop_thinking) << "stopped after " << nodes_before_stop << " nodes";
+    EXPECT_EQ(full_depth, 4);   // iterations count from 0: the fifth completed
+    ASSERT_GE(index, stp->first_move);
+    EXPECT_LT(index, stp->last_move);
+    EXPECT_TRUE(legal_line(principal_variation, 100));
     EXPECT_EQ(leftover_marks(), "\n");
 }
 

@@ -14,9 +14,9 @@
 #include "position/move.h"
 #include "position/movegen.h"
 #include "position/playmove.h"
-#include "position/repetition.h"
 #include "position/setup.h"
 #include "search/brute.h"
+#include "search/history.h"
 #include "search/minimax.h"
 #include "search/observer.h"
 #include "search/order.h"
@@ -195,7 +195,7 @@ TEST_F(Selective, KeyHistoryFindsRepetitions)
             made++;
             legal_movegen();
         }
-        EXPECT_EQ(position_repeats(), c.repeats) << text;
+        EXPECT_EQ(repeats_earlier_position_since_null(), c.repeats) << text;
         for (int i = made - 1; i >= 0; i--) {
             if (null_made[i]) {
                 back_nullmove();

@@ -353,7 +353,9 @@ static void root_search(int& index, uint32_t preferred)
     int only_move = -1;
     // Below full strength the search looks only so far ahead, and gives the
     // moves it chooses among an exact value each.
-    const bool limited = skill_limited();
+    // the strength limit chooses among searched moves: not after a first
+    // iteration the clock stopped, whose unreached moves have no value
+    bool limited = skill_limited();
     int lines = multi_pv < 1 ? 1 : multi_pv > MAX_MULTI_PV ? MAX_MULTI_PV : multi_pv;
     int depth_cap = depth_allowed;
     if (limited) {
@@ -435,6 +437,7 @@ static void root_search(int& index, uint32_t preferred)
             q = mv[0];
             for (int k = 1; k < stopped_at; k++)
                 if (val[mv[k]] > val[q]) q = mv[k];
+            limited = false;
             break;
         }
 

@@ -168,6 +168,7 @@ TEST_F(Settings, ALongTablebaseDirectorySurvives) {
 TEST_F(Settings, OnlyCommentsLeaveTheDefaults) {
     define_menu();
     default_settings();
+    language = 0;   // the language is the program's start value, not a default setting
     write_file("zolt.set", "# nothing here\n#\n\n# set bell off\n");
     load_settings();
     EXPECT_TRUE(use_bell);

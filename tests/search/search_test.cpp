@@ -22,6 +22,7 @@
 #include "search/driver.h"
 #include "search/minimax.h"
 #include "search/observer.h"
+#include "search/skill.h"
 #include "search/time.h"
 #include "search/trans.h"
 #include "tests/support/legal_line.h"
@@ -835,6 +836,35 @@ TEST_F(Search, MateWindowsBeyondTheirDistanceEndAtOnce)
     EXPECT_LT(index, stp->last_move);
     EXPECT_TRUE(legal_line(principal_variation, 100));
     EXPECT_EQ(leftover_marks(), "\n");
+}
+
+// Below full strength the move is a random choice among the best root
+// moves; after a first iteration stopped by the brake, the moves it did not
+// reach have only their starting values, and the choice is the best of the
+// moves searched, as at full strength.
+TEST_F(Search, ABrakedFirstIterationBelowFullStrengthPlaysASearchedMove)
+{
+    const char* fen = "r2r2k1/4bppp/1pqp1n2/p1n1p3/P1P1P3/Q1BP1N2/4BPPP/1R3RK1 w - - 2 21";
+    uint32_t chosen[2];
+    for (int limited = 0; limited < 2; limited++) {
+        set_skill(limited ? 0 : FULL_SKILL);
+        int32_t s = ~2;
+        ran1(&s);
+        setup(fen);
+        trans_hash.clear();
+        pawn_hash.clear();
+        clock_now = 0;
+        clock_set_source(clock_of_readings);
+        first_iteration_limit = 20;
+        int index = -1;
+        brute_force_search(index, NO_MOVE);
+        clock_set_source(nullptr);
+        ASSERT_GE(index, stp->first_move);
+        ASSERT_LT(index, stp->last_move);
+        chosen[limited] = movelist[index];
+    }
+    set_skill(FULL_SKILL);
+    EXPECT_EQ(move_text(chosen[1]), move_text(chosen[0]));
 }
 
 TEST_F(Search, EverySearchAdvancesTheStampsOnce)

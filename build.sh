@@ -44,6 +44,10 @@ case "$mode" in
     exec ./build/zolt "$@"
     ;;
   test)
+    # the thread-sanitizer build of the program, for the test of searches
+    # with several threads
+    cmake -S . -B build-tsan -DZOLT_TSAN=ON -DZOLT_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build-tsan -j "$jobs" --target zolt
     ctest --test-dir build --output-on-failure -j "$jobs" --timeout 1200
     ;;
   build)

@@ -733,7 +733,7 @@ static void send_progress(int now)
     const int elapsed = now > search_begin ? now - search_begin : 0;
     const int hashfull =
         trans_hash.allocated && trans_hash.size > 0
-            ? (int)((long long)trans_hash.timestamp_count[trans_hash.timestamp] * 1000 / trans_hash.size)
+            ? (int)((long long)trans_hash.current_count() * 1000 / trans_hash.size)
             : 0;
     char text[120] = "";
     if (cm >= 0 && cm < root_count) {

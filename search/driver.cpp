@@ -9,6 +9,7 @@
 #include "search/minimax.h"
 #include "search/observer.h"
 #include "search/selective.h"
+#include "search/threads.h"
 #include "search/trans.h"
 
 thread_local int64_t count_fail_low = 0, count_fail_high = 0;
@@ -44,7 +45,9 @@ int exact_search(int depth, int guess, unsigned char& result_bound)
         if (stop_thinking) return 0;
         if (v > lo && v < hi) return v;
         // the root move's value is the negated value of the position after it
-        search_observer.window_failed(-v, v <= lo);
+        // only the main thread tells the observer (the helpers search the
+        // same root moves and keep their window failures to themselves)
+        if (search_thread_index == 0) search_observer.window_failed(-v, v <= lo);
         if (v <= lo) {
             print_fail("exact_search() ", false, lo, hi, v);
             if (!research_after_low) return v;
@@ -73,7 +76,7 @@ int lower_bound_search_window(int depth, int b, unsigned char& result_bound)
             return v;
         }
         print_fail("lower_bound_search_window() ", false, lo, hi, v);
-        search_observer.window_failed(-v, true);
+        if (search_thread_index == 0) search_observer.window_failed(-v, true);
         count_fail_low++;
         hi = v + 1;
         n++;

@@ -373,6 +373,7 @@ static std::string lower(std::string s)
 static void apply_strength()
 {
     set_skill(limit_strength ? skill_strength_of_elo(elo_option) : (double)skill_level_option);
+    skill_by_rating = limit_strength;
 }
 
 // A check option's value: true or false (any case); anything else is said and

@@ -199,7 +199,7 @@ static void start_root(int n, int s)
         dep[i] = 0;
     }
     for (int d = 0; d < MAX_KILLER_AD; d++) killer[d][0] = killer[d][1] = NO_MOVE;
-    if (use_selective) selective_new_search();
+    if (selective_mode()) selective_new_search();
     sort_root_moves(n);
     idepth = 0;
 }
@@ -327,7 +327,7 @@ static void root_search(int& index, uint32_t preferred)
 
     // With helper threads in the table, repetitions are found through each
     // thread's key history; the helpers start once the root is set up.
-    repetition_by_history = search_threads > 1 || use_selective;
+    repetition_by_history = search_threads > 1 || selective_mode();
     start_helpers({n, s});
 
     // mark the root, so that returning to it inside the search is a repetition

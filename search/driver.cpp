@@ -20,7 +20,7 @@ int (*driver_search)(int depth, int alpha, int beta, unsigned char& bound, bool 
 // of the full-width one (a search a test installed stays).
 static inline int node_search(int depth, int alpha, int beta, unsigned char& b, bool allow_null)
 {
-    if (use_selective && driver_search == minimax) return selective_search(depth, alpha, beta, b, allow_null);
+    if (selective_mode() && driver_search == minimax) return selective_search(depth, alpha, beta, b, allow_null);
     return driver_search(depth, alpha, beta, b, allow_null);
 }
 

@@ -1,6 +1,9 @@
 #ifndef ZOLT_SEARCH_SELECTIVE_H
 #define ZOLT_SEARCH_SELECTIVE_H
 
+#include "position/flags.h"
+#include "search/skill.h"
+
 // The selective search: the strong search mode beside the full-width one
 // (search/minimax.h), switched by use_selective (position/flags.h). It has
 // the same interface and the same evaluation; the root and its drivers
@@ -24,6 +27,10 @@
 //     evasions when in check;
 //   - repetitions found in the key history (search/history.h), never
 //     through marks in the table.
+
+// Whether the search that starts is the selective one: the mode is on and
+// no strength limit asks for the full-width search (search/skill.h).
+inline bool selective_mode() { return use_selective && !skill_uses_full_width(); }
 
 // Depths are in sixteenths of a ply; the value is from the side to move's
 // point of view; `bound` receives EXACT, or DEFINITE when the value is known

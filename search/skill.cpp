@@ -11,6 +11,10 @@ void set_skill(double strength)
 
 bool skill_limited() { return skill_strength < FULL_SKILL; }
 
+bool skill_by_rating = false;
+
+bool skill_uses_full_width() { return skill_limited() || skill_by_rating; }
+
 int skill_depth(double strength)
 {
     if (strength >= FULL_SKILL) return 1000;

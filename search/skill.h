@@ -19,6 +19,14 @@ extern double skill_strength;
 void set_skill(double strength);
 // Whether the strength is below full: only then does the search change.
 bool skill_limited();
+// Set while the strength is asked for by rating (UCI_LimitStrength): the
+// rating scale was measured with the full-width search, so the strength
+// limit plays that search at every rating, its top included.
+extern bool skill_by_rating;
+// Whether the search of the strength limit is on: below full strength, or
+// by rating. The limit plays the full-width search, whose depths its levels
+// were measured with; the selective search gives way to it.
+bool skill_uses_full_width();
 
 // Plies the search at this strength looks ahead (its iterations; the search's
 // own depth limit still applies): 1 at 0, 9 just below full.

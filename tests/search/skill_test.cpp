@@ -13,6 +13,7 @@
 #include "position/move.h"
 #include "position/movegen.h"
 #include "search/brute.h"
+#include "search/minimax.h"
 #include "search/observer.h"
 #include "search/skill.h"
 #include "search/time.h"
@@ -184,3 +185,39 @@ TEST_F(Skill_Search, AQueenLeftEnPriseIsTaken)
 }
 
 }  // namespace
+
+// The levels and the rating scale were measured with the full-width search:
+// below full strength, and at any rating, the selective mode gives way to it
+// (the same nodes as with the mode off); at full strength by level it plays.
+TEST_F(Skill_Search, TheStrengthLimitPlaysTheFullWidthSearch)
+{
+    const char* fen = "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 0 9";
+    struct Case {
+        double strength;
+        bool by_rating;
+        bool full_width;
+    } cases[] = {{10, false, true}, {19.5, false, true}, {FULL_SKILL, true, true}, {FULL_SKILL, false, false}};
+    for (const Case& c : cases) {
+        set_skill(c.strength);
+        skill_by_rating = c.by_rating;
+        // the first search at a strength counts a few nodes more than the
+        // same search repeated: the comparisons are between repeated ones
+        use_selective = false;
+        choose(fen, 7);
+        int64_t nodes[2];
+        uint32_t moves[2];
+        for (int selective = 0; selective < 2; selective++) {
+            use_selective = selective != 0;
+            moves[selective] = choose(fen, 7);
+            nodes[selective] = count_fnodes + count_lnodes + count_qnodes;
+        }
+        use_selective = false;
+        skill_by_rating = false;
+        if (c.full_width) {
+            EXPECT_EQ(nodes[1], nodes[0]) << c.strength << " " << c.by_rating;
+            EXPECT_EQ(moves[1], moves[0]) << c.strength << " " << c.by_rating;
+        } else {
+            EXPECT_NE(nodes[1], nodes[0]) << "full strength: the selective search";
+        }
+    }
+}

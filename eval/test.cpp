@@ -5,6 +5,7 @@
 #include "platform/fatal.h"
 #include "position/board.h"
 #include "position/fen.h"
+#include "position/flags.h"
 #include "position/move.h"
 #include "position/movegen.h"
 #include "search/brute.h"
@@ -43,8 +44,14 @@ bool correctness_search_value(const char* const fen[6], int low, int high, const
         idepth = 0;
         stop_thinking = false;
         allow_stop_thinking = true;
+        // the checks are of the search: the tablebases, when there are any,
+        // would give their own exact values (the promotion position is a
+        // draw in them, whatever the search sees)
+        const bool tables = use_tablebase;
+        use_tablebase = false;
         unsigned char flag = 0;
         value = ab(64, -2000000, flag);
+        use_tablebase = tables;
         ok = value >= low && value <= high;
     }
     if (ok) return true;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -415,6 +416,20 @@ TEST_F(Command, CorrectPrintsOnlyItsFinalLine)
 {
     silent = false;
     EXPECT_EQ(run("correct"), "Everything is okay, as far as I can tell... :-) \n");
+}
+
+// The self-test checks the search; the tablebases the set-up makes hold the
+// promotion position as a draw, and must not make the check fail.
+TEST_F(Command, CorrectHoldsWithTheTablebases)
+{
+    const std::string dir = ZOLT_SOURCE_DIR "/tb";
+    struct stat st;
+    if (stat((dir + "/KK.tbw").c_str(), &st) != 0) GTEST_SKIP() << "no tablebases at " << dir;
+    do_command(("set tablebase_dir " + dir).c_str());
+    use_tablebase = true;
+    silent = false;
+    EXPECT_EQ(run("correct"), "Everything is okay, as far as I can tell... :-) \n");
+    EXPECT_TRUE(use_tablebase);
 }
 
 }  // namespace

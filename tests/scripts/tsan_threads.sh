@@ -15,42 +15,14 @@ command -v python3 >/dev/null || { echo "SKIPPED: python3 not found"; exit 77; }
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 export TSAN_OPTIONS="halt_on_error=0 exitcode=66 log_path=$log"
-python3 - "$zolt" <<'PY'
-import os, select, subprocess, sys, time
+python3 - "$zolt" "$(dirname "$0")" <<'PY'
+import sys
 
-p = subprocess.Popen([sys.argv[1], "-uci"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                     stderr=subprocess.DEVNULL, text=True, bufsize=1)
-fd = p.stdout.fileno()
-buffer = ""
+sys.path.insert(0, sys.argv[2])
+import uci_engine
+from uci_engine import send, expect, fail
 
-def send(line):
-    p.stdin.write(line + "\n")
-    p.stdin.flush()
-
-def fail(message):
-    print("FAIL:", message)
-    p.kill()
-    sys.exit(1)
-
-def expect(prefix, timeout=120):
-    global buffer
-    seen = []
-    end = time.time() + timeout
-    while True:
-        while "\n" in buffer:
-            line, buffer = buffer.split("\n", 1)
-            seen.append(line)
-            if line.startswith(prefix):
-                return seen
-        left = end - time.time()
-        if left <= 0:
-            fail("no '%s' within %d s; got %r" % (prefix, timeout, seen[-5:]))
-        r, _, _ = select.select([fd], [], [], left)
-        if r:
-            chunk = os.read(fd, 65536)
-            if not chunk:
-                fail("engine ended; got %r" % seen[-5:])
-            buffer += chunk.decode()
+p = uci_engine.start(sys.argv[1])
 
 send("uci")
 expect("uciok")

@@ -4,51 +4,21 @@
 set -u
 build="$1"
 command -v python3 >/dev/null || { echo "SKIPPED: python3 not found"; exit 77; }
-exec python3 - "$build/zolt" <<'PY'
-import os, re, subprocess, sys, time, select
+exec python3 - "$build/zolt" "$(dirname "$0")" <<'PY'
+import re, subprocess, sys, time
+
+sys.path.insert(0, sys.argv[2])
+import uci_engine
+from uci_engine import send, expect, fail
 
 zolt = sys.argv[1]
-p = subprocess.Popen([zolt, "-uci"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                     stderr=subprocess.DEVNULL, text=True, bufsize=1)
-out_fd = p.stdout.fileno()
-buffer = ""
+p = uci_engine.start(zolt)
 
-def send(line):
-    p.stdin.write(line + "\n")
-    p.stdin.flush()
-
-def expect(prefix, timeout):
-    """Lines up to the first that starts with prefix; fails after timeout seconds."""
-    global buffer
-    seen = []
-    end = time.time() + timeout
-    while True:
-        while "\n" in buffer:
-            line, buffer = buffer.split("\n", 1)
-            seen.append(line)
-            if line.startswith(prefix):
-                return seen
-        left = end - time.time()
-        if left <= 0:
-            fail("no '%s' within %.1f s; got %r" % (prefix, timeout, seen))
-        r, _, _ = select.select([out_fd], [], [], left)
-        if r:
-            chunk = os.read(out_fd, 65536)
-            if not chunk:
-                fail("engine ended; got %r" % seen)
-            buffer += chunk.decode()
-
-def fail(message):
-    print("FAIL:", message)
-    p.kill()
-    sys.exit(1)
 
 def legal_after(moves, move):
-    """The engine itself checks the move: an illegal one gets an info string."""
-    send("position startpos moves " + " ".join(moves + [move]))
-    send("isready")
-    lines = expect("readyok", 5)
-    return not any(l.startswith("info string") for l in lines)
+    """Whether the engine takes the move after the moves from the start."""
+    position = "startpos moves " + " ".join(moves) if moves else "startpos"
+    return uci_engine.legal_after(position, move, 5)
 
 # handshake
 send("uci")
@@ -130,7 +100,7 @@ expect("bestmove", 5)
 send("position startpos moves e2e4 e7e5 g1f3")
 send("go ponder wtime 10000 btime 10000 winc 100 binc 100")
 time.sleep(0.5)
-if "bestmove" in buffer:
+if "bestmove" in uci_engine.buffer:
     fail("bestmove while pondering")
 t = time.time()
 send("ponderhit")

@@ -6,48 +6,14 @@
 set -u
 build="$1"
 command -v python3 >/dev/null || { echo "SKIPPED: python3 not found"; exit 77; }
-exec python3 - "$build/zolt" <<'PY'
-import os, select, subprocess, sys, time
+exec python3 - "$build/zolt" "$(dirname "$0")" <<'PY'
+import sys, time
 
-p = subprocess.Popen([sys.argv[1], "-uci"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                     stderr=subprocess.DEVNULL, text=True, bufsize=1)
-fd = p.stdout.fileno()
-buffer = ""
+sys.path.insert(0, sys.argv[2])
+import uci_engine
+from uci_engine import send, expect, fail, legal_after
 
-def send(line):
-    p.stdin.write(line + "\n")
-    p.stdin.flush()
-
-def fail(message):
-    print("FAIL:", message)
-    p.kill()
-    sys.exit(1)
-
-def expect(prefix, timeout):
-    global buffer
-    seen = []
-    end = time.time() + timeout
-    while True:
-        while "\n" in buffer:
-            line, buffer = buffer.split("\n", 1)
-            seen.append(line)
-            if line.startswith(prefix):
-                return seen
-        left = end - time.time()
-        if left <= 0:
-            fail("no '%s' within %.0f s; got %r" % (prefix, timeout, seen[-5:]))
-        r, _, _ = select.select([fd], [], [], left)
-        if r:
-            chunk = os.read(fd, 65536)
-            if not chunk:
-                fail("engine ended; got %r" % seen[-5:])
-            buffer += chunk.decode()
-
-def legal_after(position, move):
-    """The engine checks the move itself: an illegal one gets an info string."""
-    send("position " + position + (" moves " if " moves " not in position else " ") + move)
-    send("isready")
-    return not any(l.startswith("info string") for l in expect("readyok", 10))
+p = uci_engine.start(sys.argv[1])
 
 positions = [
     "startpos moves e2e4 c7c5 g1f3 d7d6",

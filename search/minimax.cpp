@@ -248,18 +248,6 @@ bool null_move_allowed(int depth, bool allow_null)
     return use_null && allow_null && !stp->in_check && game_phase != 4 && depth >= null_depth * 16;
 }
 
-// Copies the line found below into the current distance's line.
-static inline void update_line(uint32_t m)
-{
-    uint32_t* line = pvis[cm][ad];
-    const uint32_t* below = pvis[cm][ad + 1];
-    line[ad] = m;
-    for (int i = ad + 1; i < MAX_AD; i++) {
-        line[i] = below[i];
-        if (below[i] == NO_MOVE) break;
-    }
-}
-
 int minimax(int depth, int alpha, int beta, unsigned char& node_bound, bool allow_null)
 {
     // The line of this node starts empty, also when the value is known without

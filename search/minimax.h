@@ -19,6 +19,19 @@ extern thread_local int           cm;          // root index of the move whose s
 extern thread_local bool          in_pv;       // still walking down the previous iteration's main line
 extern thread_local uint32_t    (*pv)[MAX_AD];            // pv[c][d]: last completed line of root move c
 extern thread_local uint32_t    (*pvis)[MAX_AD][MAX_AD];  // pvis[c][d][d..]: best line found from distance d
+
+// A node's new best move m: the line of the current distance becomes m and
+// the line found below it (the searches of both modes share it).
+inline void update_line(uint32_t m)
+{
+    uint32_t* line = pvis[cm][ad];
+    const uint32_t* below = pvis[cm][ad + 1];
+    line[ad] = m;
+    for (int i = ad + 1; i < MAX_AD; i++) {
+        line[i] = below[i];
+        if (below[i] == NO_MOVE) break;
+    }
+}
 extern thread_local uint32_t    (*killer)[2];             // killer[d]: best and previous best move at distance d
 extern thread_local unsigned char dummy_bound; // receives the bound of the pre-search probes
 extern thread_local int           sel_ad;      // the greatest distance from the root the running iteration reached

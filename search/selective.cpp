@@ -104,18 +104,6 @@ static inline bool has_pieces(int s)
     return stp->queens[s] + stp->rooks[s] + stp->light_bishops[s] + stp->dark_bishops[s] + stp->knights[s] > 0;
 }
 
-// Copies the line found below into the current distance's line.
-static inline void update_line(uint32_t m)
-{
-    uint32_t* line = pvis[cm][ad];
-    const uint32_t* below = pvis[cm][ad + 1];
-    line[ad] = m;
-    for (int i = ad + 1; i < MAX_AD; i++) {
-        line[i] = below[i];
-        if (below[i] == NO_MOVE) break;
-    }
-}
-
 static inline void clear_line()
 {
     pvis[cm][ad][ad] = NO_MOVE;

@@ -26,30 +26,12 @@
 #include "search/time.h"
 #include "search/trans.h"
 #include "tests/support/legal_line.h"
+#include "tests/support/search_fixture.h"
 
 namespace {
 
-class Search : public testing::Test {
+class Search : public Search_Fixture {
 protected:
-    void SetUp() override
-    {
-        init_all();
-        trans_hash.make(1 << 16);
-        pawn_hash.make(1 << 12);
-        use_trans = use_pawn_hash = use_null = use_recap = true;
-        use_extensions = true;
-        use_book = use_tablebase = false;
-        use_clock = false;
-        time_allowed = 1000;
-        depth_allowed = 20;
-    }
-    void TearDown() override
-    {
-        search_observer = Search_Observer();
-        driver_search = minimax;
-        trans_hash.del();
-        pawn_hash.del();
-    }
 
     static void setup(const char* fen)
     {

@@ -24,28 +24,22 @@
 #include "search/time.h"
 #include "search/trans.h"
 #include "tests/support/legal_line.h"
+#include "tests/support/search_fixture.h"
 
 namespace {
 
-class Selective : public testing::Test {
+class Selective : public Search_Fixture {
 protected:
     void SetUp() override
     {
-        init_all();
-        trans_hash.make(1 << 16);
-        pawn_hash.make(1 << 12);
-        use_trans = use_pawn_hash = use_null = use_recap = use_extensions = true;
-        use_book = use_tablebase = false;
-        use_clock = false;
+        Search_Fixture::SetUp();
         use_selective = true;
         time_allowed = 1000000;
     }
     void TearDown() override
     {
         use_selective = false;
-        search_observer = Search_Observer();
-        trans_hash.del();
-        pawn_hash.del();
+        Search_Fixture::TearDown();
     }
 };
 

@@ -19,6 +19,7 @@
 #include "search/time.h"
 #include "search/trans.h"
 #include "eval/pawns.h"
+#include "tests/support/search_fixture.h"
 
 namespace {
 
@@ -100,18 +101,11 @@ TEST(Skill, RatingsRiseWithTheStrength)
 
 // The search below full strength, as the console and the graphical program
 // run it.
-class Skill_Search : public testing::Test {
+class Skill_Search : public Search_Fixture {
 protected:
     void SetUp() override
     {
-        init_all();
-        trans_hash.make(1 << 16);
-        pawn_hash.make(1 << 12);
-        use_trans = use_pawn_hash = use_null = use_recap = true;
-        use_extensions = true;
-        use_book = use_tablebase = false;
-        use_clock = false;
-        time_allowed = 1000;
+        Search_Fixture::SetUp();
         // a few plies: the strong levels' own limits lie beyond, and the
         // test stays quick
         depth_allowed = 5;
@@ -119,9 +113,7 @@ protected:
     void TearDown() override
     {
         set_skill(FULL_SKILL);
-        search_observer = Search_Observer();
-        trans_hash.del();
-        pawn_hash.del();
+        Search_Fixture::TearDown();
     }
 
     // The move chosen in the position after "set seed", from empty tables.

@@ -29,28 +29,16 @@
 #include "search/threads.h"
 #include "search/time.h"
 #include "search/trans.h"
+#include "tests/support/search_fixture.h"
 
 namespace {
 
-class Threads : public testing::Test {
+class Threads : public Search_Fixture {
 protected:
-    void SetUp() override
-    {
-        init_all();
-        trans_hash.make(1 << 16);
-        pawn_hash.make(1 << 12);
-        use_trans = use_pawn_hash = use_null = use_recap = use_extensions = true;
-        use_book = use_tablebase = false;
-        use_clock = false;
-        time_allowed = 1000;
-        depth_allowed = 20;
-    }
     void TearDown() override
     {
         set_search_threads(1);
-        search_observer = Search_Observer();
-        trans_hash.del();
-        pawn_hash.del();
+        Search_Fixture::TearDown();
     }
 
     static std::string move_text(uint32_t m)

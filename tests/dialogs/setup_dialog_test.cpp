@@ -17,6 +17,7 @@
 #include "screen/screen.h"
 #include "search/time.h"
 #include "tests/dialogs/dialog_screen.h"
+#include "tests/support/committed_pieces.h"
 
 namespace {
 
@@ -46,11 +47,7 @@ class SetupDialog : public DialogScreen {
  protected:
   void SetUp() override {
     DialogScreen::SetUp();
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    ASSERT_EQ(chdir(ZOLT_SOURCE_DIR), 0);
-    read_pieces();
-    ASSERT_EQ(chdir(here), 0);
+    ASSERT_NO_FATAL_FAILURE(read_committed_pieces());
     init_board_view();
     use_revert = false;
     use_large = false;

@@ -22,17 +22,14 @@
 #include "screen/colors.h"
 #include "screen/piece.h"
 #include "screen/screen.h"
+#include "tests/support/committed_pieces.h"
 
 class BoardScreen : public HeadlessScreen {
 protected:
     void SetUp() override {
         HeadlessScreen::SetUp();
         init_all();
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        ASSERT_EQ(chdir(ZOLT_SOURCE_DIR), 0);
-        read_pieces();
-        ASSERT_EQ(chdir(here), 0);
+        ASSERT_NO_FATAL_FAILURE(read_committed_pieces());
         use_animation = false;
         use_smart = false;
         use_drag = false;

@@ -9,6 +9,7 @@
 #include "screen/colors.h"
 #include "screen/figurine.h"
 #include "screen/piece.h"
+#include "tests/support/committed_pieces.h"
 
 class Figurines : public HeadlessScreen {
 protected:
@@ -18,11 +19,7 @@ protected:
         static bool initialised = false;
         if (!initialised) init_all();
         initialised = true;
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        ASSERT_EQ(chdir(ZOLT_SOURCE_DIR), 0);
-        read_pieces();
-        ASSERT_EQ(chdir(here), 0);
+        ASSERT_NO_FATAL_FAILURE(read_committed_pieces());
         use_figurines = true;
         use_large = false;
     }

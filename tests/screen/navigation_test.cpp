@@ -17,6 +17,7 @@
 #include "screen/piece.h"
 #include "screen/screen.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/committed_pieces.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ class ScreenNavigation : public HeadlessScreen {
   void SetUp() override {
     HeadlessScreen::SetUp();
     init_all();
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    ASSERT_EQ(chdir(ZOLT_SOURCE_DIR), 0);
-    read_pieces();
-    ASSERT_EQ(chdir(here), 0);
+    ASSERT_NO_FATAL_FAILURE(read_committed_pieces());
     use_large = false;
     setup_initial_position();
     legal_movegen();
